@@ -1,0 +1,195 @@
+#pragma once
+// DString: the library's growable, always NUL-terminated byte string (UTF-8 by convention).
+
+#include "AllocatorClientForVector.h"
+#include "Types.h"
+
+class DString {
+public:
+    // An ordinary empty string: a block of 128 bytes.
+    DString();
+    // Empty; a block of 128 bytes, or exactly reserve + 1 bytes when that is more.
+    explicit DString(int64 reserve);
+    DString(const DString& other);
+    DString(DString&& other);
+    DString(const char* text);
+    // Works in the caller's buffer when it is not null and holds at least 2 bytes; otherwise
+    // takes a block of its own (513 bytes, or 1024 when size is 1).
+    DString(char* buffer, int64 size);
+    // Wraps a caller's buffer that already holds text. holdsText with size < 0: the text is
+    // NUL-terminated. With size >= 0: exactFill takes all size bytes as text (the buffer must
+    // hold size + 1 bytes), otherwise the bytes before the first NUL within size - 1 bytes.
+    DString(char* buffer, int64 size, bool holdsText, bool exactFill);
+    // As DString(buffer, size), with blocks of its own taken from allocator.
+    DString(IAllocator* allocator, char* buffer, int64 size);
+    virtual ~DString();
+
+    DString& operator=(const DString& other);
+    DString& operator=(DString&& other);
+    DString& operator=(const char* text);
+    void assign(const DString& other);
+
+    // Storage. tryReserve makes room for n text bytes and the NUL; false when memory is
+    // exhausted, the string unchanged. reserve throws std::bad_alloc instead.
+    bool tryReserve(int64 n);
+    void reserve(int64 n);
+    // Gives the block back; the next growth gets a new one.
+    void freeStorage();
+
+    // Never null: a string without a block reads as the empty text.
+    const char* str() const { return buffer_.data() ? buffer_.data() : ""; }
+    // The block itself, for calls that write into it (then setLength or syncLength); null when
+    // there is no block.
+    char* data() { return buffer_.data(); }
+    int64 length() const { return length_; }
+    int64 maxLength() const { return buffer_.capacity() > 0 ? buffer_.capacity() - 1 : 0; }
+    int64 capacity() const { return buffer_.capacity(); }
+    bool isEmpty() const { return length_ == 0; }
+    bool ownsBlock() const { return buffer_.owns(); }
+    IAllocator* allocator() const { return buffer_.allocator(); }
+    char lastChar() const { return length_ > 0 ? buffer_.data()[length_ - 1] : 0; }
+    char operator[](int64 i) const { return str()[i]; }
+
+    void clear();
+    // Length = n clamped to 0..maxLength, NUL written there.
+    const char* setLength(int64 n);
+    // Length = the bytes before the first NUL within maxLength bytes.
+    int64 syncLength();
+    void terminate();
+
+    // Appending. Null or empty input appends nothing; std::bad_alloc when no room can be made.
+    void append(const char* data, int64 n);
+    bool tryAppend(const char* data, int64 n);
+    void append(const char* text);
+    void append(const DString& other) { append(other.str(), other.length()); }
+    void append(char c);
+    // Appends one byte without the NUL after it; more text must follow at once.
+    void appendNoTerminate(char c);
+    DString& operator<<(const char* text)
+    {
+        append(text);
+        return *this;
+    }
+    DString& operator<<(const DString& other)
+    {
+        append(other);
+        return *this;
+    }
+    DString& operator<<(char c)
+    {
+        append(c);
+        return *this;
+    }
+    DString& operator<<(int value)
+    {
+        append(value);
+        return *this;
+    }
+
+    // Editing.
+    void insert(const char* text, int64 pos);
+    void remove(int64 pos, int64 count);
+    // n >= 0 keeps the first n bytes; n < 0 removes -n bytes from the end.
+    void truncate(int64 n);
+    void truncateAt(char c);
+    // Cuts the text at the first occurrence of pattern; null (text unchanged) when absent.
+    const char* truncateAt(const char* pattern);
+
+    // Numbers (decimal unless said).
+    void append(int value);
+    void append(unsigned int value);
+    void append(long value) { append(static_cast<long long>(value)); }
+    void append(unsigned long value) { append(static_cast<unsigned long long>(value)); }
+    void append(long long value);
+    void append(unsigned long long value);
+    void append(double value);
+    void appendDouble(double value, const char* format);
+    // Lower-case hexadecimal without prefix; negative values as their bit pattern.
+    void appendHex(int value);
+    void appendHex(unsigned int value);
+    void appendHex(long value) { appendHex(static_cast<long long>(value)); }
+    void appendHex(unsigned long value) { appendHex(static_cast<unsigned long long>(value)); }
+    void appendHex(long long value);
+    void appendHex(unsigned long long value);
+    // Decimal in groups of three digits; a null separator means ",".
+    void appendGrouped(long long value, const char* separator);
+    void appendGrouped(int value, const char* separator);
+    void appendGrouped(unsigned int value, const char* separator);
+    // Hexadecimal in groups of four digits, a '-' before the magnitude of a negative value.
+    void appendHexGrouped(long long value, const char* separator);
+    // The digits with separator before every further group of groupSize; the new length.
+    int64 appendDigitGroups(const char* digits, int groupSize, const char* separator);
+    // |value| in decimal, left-padded with '0' to width or cut to width; nothing when width >= 64.
+    void appendZeroPadded(int value, int width);
+    void appendTime(int hours, int minutes, int seconds);
+    // Two lower-case hex digits per byte, "\r\n" after every 32 bytes.
+    void appendHexDump(const void* data, int64 count);
+    // Replaces the text with the bytes written as hexadecimal pairs (white space skipped).
+    void assignHexDecoded(const char* hex);
+    void padLeft(int width, char fill);
+    void padTo(int64 width, char fill);
+    // The text read by the atoi rules; values beyond the int range saturate.
+    int toInt() const;
+
+protected:
+    // Writes the NUL after the text into the current block.
+    void syncWithBuffer();
+
+private:
+    void initOwnBlock(int64 capacity);
+    void initCallerBlock(char* buffer, int64 size);
+    void appendDigits(const char* digits);
+
+    AllocatorClientForVector<char> buffer_;
+    int64 length_ = 0;
+};
+
+inline const char* TextOf(const DString* s)
+{
+    return s ? s->str() : nullptr;
+}
+inline const char* TextOf(const char* s)
+{
+    return s;
+}
+
+// A DString that starts on a buffer of N bytes inside the object and moves to the heap when the
+// text outgrows it.
+template <int N>
+class DStringFixedBuffer : public DString {
+    static_assert(N >= 2, "the inline buffer holds at least one byte and the NUL");
+
+public:
+    DStringFixedBuffer() : DString(inlineBuffer_, N) { clearInline(); }
+    DStringFixedBuffer(const char* text) : DString(inlineBuffer_, N)
+    {
+        clearInline();
+        append(text);
+    }
+    DStringFixedBuffer(const DString& other) : DString(inlineBuffer_, N)
+    {
+        clearInline();
+        append(other);
+    }
+    DStringFixedBuffer(const DStringFixedBuffer& other) : DString(inlineBuffer_, N)
+    {
+        clearInline();
+        append(other);
+    }
+    using DString::operator=;
+    DStringFixedBuffer& operator=(const DStringFixedBuffer& other)
+    {
+        assign(other);
+        return *this;
+    }
+    bool usesInlineBuffer() const { return str() == inlineBuffer_; }
+
+private:
+    void clearInline()
+    {
+        for (int i = 0; i < N; ++i)
+            inlineBuffer_[i] = 0;
+    }
+
+    char inlineBuffer_[N];
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Numbers written into caller buffers, and hexadecimal text read back.
+//
+// The formatters empty the buffer first and use lower-case digits above 9. In radix 10 a negative
+// value gets a leading '-'; in any other radix it is written as its 32- or 64-bit pattern. The
+// result is true when the number fitted in size bytes including the NUL (the buffer then holds
+// as many leading digits as fit). A radix outside 2..36 gives false and an empty buffer.
+
+#include "Types.h"
+
+bool FormatInt(int value, char* buffer, int size, int radix);
+bool FormatInt64(int64 value, char* buffer, int size, int radix);
+bool FormatUInt(uint32 value, char* buffer, int size, int radix);
+bool FormatUInt64(uint64 value, char* buffer, int size, int radix);
+
+// Radix 10 and 16 into a 64-byte buffer; return the buffer.
+const char* IntToText(char* buffer, int value);
+const char* IntToHexText(char* buffer, int value);
+
+// printf-style format ("%g" when null) into a 64-byte buffer, cut to 63 bytes; returns buffer.
+char* FormatDouble(char* buffer, double value, const char* format);
+
+// A number in a field of width characters (at most 64), out holding width + 1 bytes: fill
+// characters before the digits, or the digits cut to the field. False when the digits were cut.
+// FormatIntPadded writes the magnitude only; FormatInt64Padded keeps a '-' in radix 10.
+bool FormatInt64Padded(int64 value, char* out, int width, char fill, int radix);
+bool FormatIntPadded(int value, char* out, int width, char fill, int radix);
+bool FormatUIntPadded(uint32 value, char* out, int width, char fill, int radix);
+
+// Hexadecimal digits from the first character on, stopping at any other character; 32-bit
+// arithmetic that wraps; 0 for an empty or non-hexadecimal text.
+int ParseHex(const char* text);
+uint32 ParseHex(const wchar_t* text);

@@ -1,0 +1,19 @@
+#pragma once
+// Fixed-width integer names used throughout the library.
+
+#include <cstddef>
+#include <cstdint>
+
+typedef long long int64;
+typedef unsigned long long uint64;
+typedef int int32;
+typedef unsigned int uint32;
+typedef short int16;
+typedef unsigned short uint16;
+typedef unsigned char uint8;
+
+static_assert(sizeof(int64) == 8, "int64 must be 64 bits");
+static_assert(sizeof(int32) == 4, "int32 must be 32 bits");
+
+inline int64 MinOf(int64 a, int64 b) { return a < b ? a : b; }
+inline int32 MinOf(int32 a, int32 b) { return a < b ? a : b; }

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Prepares a Debian 12 machine for the cross build: packages, Debian source lists, and the
+# cross-built dependencies (Crypto++, GoogleTest, Google Benchmark) in a cache outside the tree.
+# Idempotent: a second run installs and builds nothing.
+set -euo pipefail
+
+CACHE_DIR="${KRV_DEPS_CACHE:-$HOME/.cache/krvhitlume-deps}"
+TRIPLE=x86_64-w64-mingw32
+JOBS="$(nproc)"
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+TOOLCHAIN="$HERE/../cmake/toolchain-mingw64.cmake"
+
+PACKAGES=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  wine wine64 xvfb xauth
+  googletest wixl msitools
+  python3 openssl poppler-utils unzip zip
+  cmake ninja-build make dpkg-dev ca-certificates
+)
+
+log() { echo "setup: $*" >&2; }
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing_packages() {
+  local p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done
+}
+
+enable_source_lists() {
+  local src=/etc/apt/sources.list.d/debian.sources dst=/etc/apt/sources.list.d/debian-src.sources
+  if [ -f "$src" ] && [ ! -f "$dst" ]; then
+    log "enabling Debian source lists"
+    sed 's/^Types: deb$/Types: deb-src/' "$src" | as_root tee "$dst" >/dev/null
+    APT_UPDATED=0
+  fi
+}
+
+APT_UPDATED=0
+apt_update_once() {
+  if [ "$APT_UPDATED" = 0 ]; then
+    as_root apt-get update -q >/dev/null
+    APT_UPDATED=1
+  fi
+}
+
+install_packages() {
+  local missing
+  missing="$(missing_packages)"
+  if [ -n "$missing" ]; then
+    log "installing: $(echo $missing)"
+    apt_update_once
+    # shellcheck disable=SC2086
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
+  fi
+}
+
+source_version() {  # newest version of a Debian source package
+  apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1
+}
+
+fetch_source() {  # $1 source package, $2 version, $3 work dir -> prints the unpacked folder
+  local pkg="$1" version="$2" work="$3"
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get source -q "$pkg=$version" >/dev/null 2>&1) || {
+    apt_update_once
+    (cd "$work" && apt-get source -q "$pkg=$version" >/dev/null)
+  }
+  find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+build_cryptopp() {
+  local version prefix work srcdir
+  version="$(source_version libcrypto++)"
+  [ -n "$version" ] || { apt_update_once; version="$(source_version libcrypto++)"; }
+  prefix="$CACHE_DIR/cryptopp-$version"
+  [ -f "$prefix/.done" ] && { echo "$prefix"; return; }
+  log "cross-building Crypto++ $version (a few minutes)"
+  work="$CACHE_DIR/work/cryptopp"
+  srcdir="$(fetch_source libcrypto++ "$version" "$work")"
+  make -C "$srcdir" -f GNUmakefile-cross -j"$JOBS" static \
+    CXX="$TRIPLE-g++-posix" AR="$TRIPLE-ar" RANLIB="$TRIPLE-ranlib" \
+    CXXFLAGS="-DNDEBUG -O2 -pipe" >"$work/build.log" 2>&1 \
+    || { tail -n 30 "$work/build.log" >&2; exit 1; }
+  rm -rf "$prefix" && mkdir -p "$prefix/include/cryptopp" "$prefix/lib"
+  cp "$srcdir"/*.h "$prefix/include/cryptopp/"
+  cp "$srcdir/libcryptopp.a" "$prefix/lib/"
+  touch "$prefix/.done"
+  rm -rf "$work"
+  echo "$prefix"
+}
+
+cmake_cross_install() {  # $1 source dir, $2 prefix, rest: cmake options
+  local srcdir="$1" prefix="$2"; shift 2
+  local build="$CACHE_DIR/work/build-$(basename "$prefix")"
+  rm -rf "$build"
+  cmake -S "$srcdir" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$build.log" 2>&1 \
+    && cmake --build "$build" -j"$JOBS" >>"$build.log" 2>&1 \
+    && cmake --install "$build" >>"$build.log" 2>&1 \
+    || { tail -n 30 "$build.log" >&2; exit 1; }
+  rm -rf "$build" "$build.log"
+}
+
+build_googletest() {
+  local version prefix
+  version="$(dpkg-query -W -f='${Version}' googletest)"
+  prefix="$CACHE_DIR/googletest-$version"
+  [ -f "$prefix/.done" ] && { echo "$prefix"; return; }
+  log "cross-building GoogleTest $version"
+  cmake_cross_install /usr/src/googletest "$prefix" -Dgtest_disable_pthreads=OFF
+  touch "$prefix/.done"
+  echo "$prefix"
+}
+
+build_benchmark() {
+  local version prefix work srcdir
+  version="$(source_version benchmark)"
+  [ -n "$version" ] || { apt_update_once; version="$(source_version benchmark)"; }
+  prefix="$CACHE_DIR/benchmark-$version"
+  [ -f "$prefix/.done" ] && { echo "$prefix"; return; }
+  log "cross-building Google Benchmark $version"
+  work="$CACHE_DIR/work/benchmark"
+  srcdir="$(fetch_source benchmark "$version" "$work")"
+  cmake_cross_install "$srcdir" "$prefix" -DBENCHMARK_ENABLE_TESTING=OFF \
+    -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF \
+    -DGIT_VERSION=0.0.0 -DHAVE_STD_REGEX=ON -DHAVE_STEADY_CLOCK=ON
+  rm -rf "$work"
+  touch "$prefix/.done"
+  echo "$prefix"
+}
+
+main() {
+  install_packages
+  enable_source_lists
+  mkdir -p "$CACHE_DIR"
+  local cryptopp gtest bench
+  cryptopp="$(build_cryptopp)"
+  gtest="$(build_googletest)"
+  bench="$(build_benchmark)"
+  # The CMake cache settings that point the build at the dependencies.
+  cat >"$CACHE_DIR/deps.cmake" <<CMAKE
+set(KRV_CRYPTOPP_DIR "$cryptopp" CACHE PATH "Cross-built Crypto++")
+set(CMAKE_PREFIX_PATH "$gtest;$bench" CACHE STRING "Cross-built GoogleTest and Google Benchmark")
+CMAKE
+  echo "$CACHE_DIR/deps.cmake"
+}
+
+main "$@"
