@@ -1,0 +1,211 @@
+#include "DArray.h"
+#include "DOwningPointer.h"
+#include "DPtrArray.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(DArray, GrowsToTwiceItsCapacityWithoutRounding)
+{
+    struct Case {
+        int start, request, expected;
+    } cases[] = {{1, 2, 2}, {32, 33, 64}, {32, 100, 100}, {300, 301, 600}, {512, 513, 1024}};
+    for (const Case& c : cases) {
+        DArray<int> array(c.start);
+        array.reserve(c.request);
+        EXPECT_EQ(array.capacity(), c.expected) << c.start << " -> " << c.request;
+    }
+    EXPECT_EQ(DArray<int>(0).capacity(), 1);
+}
+
+TEST(DArray, NewSlotsHoldTheDefaultItem)
+{
+    DArray<int> array(2);
+    array.setDefault(7);
+    *array.at(0) = 1;
+    *array.at(1) = 2;
+    array.reserve(4);
+    ASSERT_EQ(array.capacity(), 4);
+    EXPECT_EQ(array[2], 7);
+    EXPECT_EQ(array[3], 7);
+    EXPECT_EQ(array.count(), 2);
+    array.clear();
+    EXPECT_EQ(array[0], 7);
+}
+
+TEST(DArray, AtGrowsTheArrayAndRejectsNegativeIndexes)
+{
+    DArray<long long> array(1);
+    *array.at(9) = 99;
+    EXPECT_EQ(array.count(), 10);
+    EXPECT_GE(array.capacity(), 10);
+    EXPECT_EQ(array[9], 99);
+    EXPECT_THROW(array.at(-1), RangeException);
+    EXPECT_EQ(array.count(), 10);
+}
+
+TEST(DArray, LookupsAndDefaults)
+{
+    DArray<int> array(4);
+    for (int v : {5, 6, 7})
+        array.append(v);
+    EXPECT_EQ(array.find(6), 1);
+    EXPECT_EQ(array.find(8), -1);
+    EXPECT_EQ(*array.lastItem(), 7);
+    EXPECT_EQ(array.itemOrDefault(-1), &array.defaultItem());
+    EXPECT_EQ(array.itemOrDefault(3), &array.defaultItem());
+    EXPECT_EQ(*array.itemOrDefault(2), 7);
+    array.append(array[0]); // an item of the array itself, across growth
+    array.append(array[0]);
+    EXPECT_EQ(array.count(), 5);
+    EXPECT_EQ(array[4], 5);
+}
+
+TEST(DArray, RecordElementsAreCopiedAndDestroyed)
+{
+    DArray<std::wstring> records(1);
+    records.append(L"first");
+    records.append(L"second");
+    records.append(L"third");
+    DArray<std::wstring> copy(records);
+    records[0] = L"changed";
+    EXPECT_EQ(copy.count(), 3);
+    EXPECT_EQ(copy[0], L"first");
+    DArray<std::wstring> assigned(1);
+    assigned = records;
+    EXPECT_EQ(assigned[0], L"changed");
+    EXPECT_EQ(assigned[2], L"third");
+    assigned.releaseStorage();
+    EXPECT_EQ(assigned.count(), 0);
+    assigned.append(L"again");
+    EXPECT_EQ(assigned[0], L"again");
+}
+
+TEST(DPtrArray, GrowsByTheSharedRoundingRule)
+{
+    struct Case {
+        int64 start, request, expected;
+    } cases[] = {{512, 513, 2048}, {0, 600, 600}, {300, 301, 1024}, {3000, 3001, 6000}, {32, 33, 64}};
+    for (const Case& c : cases) {
+        DPtrArray<void*> array(c.start);
+        array.reserve(c.request);
+        EXPECT_EQ(array.capacity(), c.expected) << c.start << " -> " << c.request;
+    }
+}
+
+TEST(DPtrArray, RangeChecks)
+{
+    DPtrArray<int64> strict(8);
+    for (int64 v : {10, 20, 30})
+        strict.append(v);
+    EXPECT_EQ(*strict.at(2), 30);
+    try {
+        strict.at(5);
+        FAIL() << "no exception";
+    } catch (const RangeException& e) {
+        EXPECT_STREQ(e.what(), "Range error 5 3");
+    }
+    EXPECT_THROW(strict.at(-1), RangeException);
+    EXPECT_THROW(strict.setCount(-1), RangeException);
+    EXPECT_THROW(strict.setCount(9), RangeException);
+    EXPECT_THROW(strict.atOrExtend(-2), RangeException);
+
+    DPtrArray<int64> lenient(8, true);
+    lenient.setDefault(-7);
+    lenient.append(1);
+    EXPECT_EQ(*lenient.at(5), -7);
+    *lenient.atOrExtend(4) = 5;
+    EXPECT_EQ(lenient.count(), 5);
+    EXPECT_EQ(lenient[2], -7); // slots passed over hold the default
+    lenient.setCount(7);
+    EXPECT_EQ(lenient[6], -7);
+}
+
+class CountingAllocator : public IAllocator {
+public:
+    void* allocate(int64 size) override
+    {
+        ++allocations;
+        return HeapAllocate(size);
+    }
+    void deallocate(void* block) override
+    {
+        ++deallocations;
+        HeapFree(block);
+    }
+    int allocations = 0;
+    int deallocations = 0;
+};
+
+TEST(DPtrArray, StorageComesFromItsAllocator)
+{
+    CountingAllocator allocator;
+    {
+        DPtrArray<char**> pages(32, true, &allocator);
+        for (int i = 0; i < 40; ++i)
+            pages.append(nullptr);
+        EXPECT_EQ(allocator.allocations, 2);
+        EXPECT_EQ(allocator.deallocations, 1);
+    }
+    EXPECT_EQ(allocator.deallocations, 2);
+}
+
+struct Tracked {
+    explicit Tracked(int* counter) : destroyed(counter) {}
+    virtual ~Tracked() { ++*destroyed; }
+    int* destroyed;
+};
+struct DerivedTracked : Tracked {
+    using Tracked::Tracked;
+    ~DerivedTracked() override { ++*destroyed; }
+};
+
+TEST(DRecordPtrArray, DeletesItsRecords)
+{
+    int destroyed = 0;
+    {
+        DRecordPtrArray<Tracked> records(8);
+        records.append(new Tracked(&destroyed));
+        records.append(new Tracked(&destroyed));
+        records.deleteAll();
+        EXPECT_EQ(destroyed, 2);
+        EXPECT_EQ(records.count(), 0);
+        records.append(new Tracked(&destroyed));
+    }
+    EXPECT_EQ(destroyed, 3);
+}
+
+TEST(DOwningPointer, OwnershipRules)
+{
+    int destroyed = 0;
+    DerivedTracked alive(&destroyed);
+    {
+        DOwningPointer<Tracked> borrowed;
+        borrowed.borrow(&alive);
+        borrowed.reset(); // not owned: stays alive
+    }
+    EXPECT_EQ(destroyed, 0);
+
+    DOwningPointer<Tracked> owner;
+    Tracked* object = new DerivedTracked(&destroyed);
+    owner.set(object);
+    owner.assign(object); // already held: nothing deleted
+    EXPECT_EQ(destroyed, 0);
+    Tracked* released = owner.release();
+    EXPECT_TRUE(owner.isNull());
+    EXPECT_EQ(destroyed, 0);
+    owner.set(released);
+    owner.reset(); // deleted through the virtual destructor
+    EXPECT_EQ(destroyed, 2);
+
+    DOwningPointer<std::string> lazy;
+    lazy.getOrCreate()->assign("made");
+    EXPECT_EQ(*lazy.getOrCreate(), "made");
+    EXPECT_TRUE(lazy.ownsObject());
+}
+
+} // namespace
