@@ -1,5 +1,7 @@
 #include "DString.h"
 
+#include "BlockArithmetic.h"
+
 #include <cstring>
 #include <limits>
 #include <new>
@@ -8,23 +10,6 @@ namespace {
 
 const int64 kOrdinaryBlock = 128;
 const int64 kMaxInt64 = std::numeric_limits<int64>::max();
-
-int64 AddSaturating(int64 a, int64 b)
-{
-    return a > kMaxInt64 - b ? kMaxInt64 : a + b;
-}
-
-// Offset of p inside [block, block + size), or -1 when it lies elsewhere.
-int64 OffsetInBlock(const char* p, const char* block, int64 size)
-{
-    if (!p || !block)
-        return -1;
-    const auto address = reinterpret_cast<uintptr_t>(p);
-    const auto start = reinterpret_cast<uintptr_t>(block);
-    if (address < start || address - start >= static_cast<uint64>(size))
-        return -1;
-    return static_cast<int64>(address - start);
-}
 
 // Block size for a copy of a text of n bytes.
 int64 CopyBlockSize(int64 n)

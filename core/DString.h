@@ -131,6 +131,111 @@ public:
     // The text read by the atoi rules; values beyond the int range saturate.
     int toInt() const;
 
+    // ---- UTF-16 text, the ANSI code page and code points (DStringWide.cpp) ----
+    // The UTF-8 form of a NUL-terminated UTF-16 text (null = empty); the block is sized as for
+    // the copy constructor from 5 x units + 12 bytes (allocator_bad_alloc when that overflows).
+    DString(const wchar_t* text);
+    // Replaces the text by the UTF-8 form of length UTF-16 units (length < 0: up to the NUL);
+    // null or length 0 gives the empty text. Each unit is encoded on its own (a surrogate pair
+    // gives two 3-byte sequences). std::bad_alloc when the string cannot grow. Returns str().
+    const char* assignWide(const wchar_t* text, int64 length);
+    const char* assignWide(const wchar_t* text) { return assignWide(text, -1); }
+    DString& operator=(const wchar_t* text);
+    // Appends the UTF-8 form; null or length 0 appends nothing.
+    void appendWide(const wchar_t* text, int64 length);
+    DString& operator<<(const wchar_t* text);
+    // The general (non-ASCII) paths of appendWide and assignWide.
+    void appendWideAsUtf8(const wchar_t* text, int64 length);
+    const char* assignWideAsUtf8(const wchar_t* text, int64 length);
+    // Replaces the text by the ANSI code-page form (length < 0: up to the NUL); null or a first
+    // unit of 0 gives the empty text; characters the page cannot show become '?'.
+    void assignWideAsAnsi(const wchar_t* text, int64 length);
+#ifdef _WIN32
+    // A new BSTR (SysAllocStringLen) of the UTF-16 form of the text; the caller frees it with
+    // SysFreeString. (BSTR is wchar_t* on Windows.)
+    wchar_t* toBSTR() const;
+#endif
+    // Appends each code point as UTF-8 (1-4 bytes, surrogate values as 3 bytes, 0 as a NUL
+    // byte); values above 0x10FFFF and negative values are skipped.
+    void appendCodePoints(const int* codePoints, ptrdiff_t count);
+    // ---- end of the UTF-16 block ----
+
+    // ---- Comparison and search (DStringSearch.cpp) ----
+    // Byte indexes; -1 means not found. Case is ignored for ASCII letters only. Start positions
+    // below 0 count as 0.
+    bool endsWith(const char* suffix) const;
+    bool endsWithNoCase(const char* suffix) const;
+    // With skipLeadingBlank the text's leading white space is skipped first, unless prefix
+    // itself begins with white space.
+    bool startsWithNoCase(const char* prefix, bool skipLeadingBlank = false) const;
+    // -1 for NUL.
+    int64 find(char ch) const;
+    // -1 for a null or empty text.
+    int64 find(const char* text, int64 start = 0) const;
+    int64 findNoCase(const char* text, int64 start = 0) const;
+    bool contains(const char* text) const;
+    // The first byte at or after start that occurs in chars.
+    int64 findFirstOf(const char* chars, int64 start = 0) const;
+    int64 findLast(char ch) const;
+    int64 findLast(const char* text) const;
+    // Empty or only white space.
+    bool isBlank() const;
+
+    // ---- Escaping (DStringEscaping.cpp) ----
+    // Appends text with '"', '&', '\'', '<', '>' and control bytes as HTML references; a line
+    // feed as "<BR>" when newlineAsBreak, a carriage return dropped.
+    void appendHtmlEscaped(const char* text, bool newlineAsBreak);
+    // In place, line feeds as "<BR>".
+    void htmlEscape();
+    // Appends text with every byte but ASCII letters and digits as '%' and two lower-case hex
+    // digits.
+    void appendPercentEncoded(const char* text);
+    void percentEncode();
+    // As appendPercentEncoded, but also keeps / \ : . - _ ? & = and bytes of 0x80 and above.
+    void appendUrlEncoded(const char* text);
+    void urlEncode();
+    // Replaces the text by length bytes of text (length < 0: up to the NUL) URL-decoded: '%' and
+    // two hex digits give that byte, '+' a blank. A '%' without two hex digits stays, and so
+    // does "%00": a decoded NUL would cut the text short for some readers and not for others.
+    void assignUrlDecoded(const char* text, int64 length);
+    // assignUrlDecoded of the own text when it holds '%' or '+'.
+    void urlDecode();
+    // urlDecode for texts whose escapes may stand for ANSI code-page bytes: when the text was
+    // 7-bit before and the decoded bytes are not valid UTF-8, they are read as ANSI text.
+    void decodeUrlText();
+
+    // ---- Trimming and editing (DStringEditing.cpp) ----
+    // White space is 9 to 13 and 32; the no-break space is the UTF-8 pair C2 A0. The trims from
+    // the right take the length from the NUL-terminated text first.
+    void trimRight();
+    void trimLeft();
+    void trim();
+    void trimLeftNbsp();
+    void trimRightNbsp();
+    // Every run of white space becomes one blank; with dropLeading a leading run goes.
+    void collapseWhiteSpace(bool dropLeading);
+    // Removes one c at the start if present, then one c at the end if present.
+    void trimChar(char c);
+    void trimChar(char first, char last);
+    // Removes open and close when the text has at least 2 bytes and is wrapped in them.
+    void unquote(char quote);
+    void unquote(char open, char close);
+    // ASCII letters only; other bytes stay.
+    void toLower();
+    void toUpper();
+    // Every occurrence of from becomes to (null to: removed); inserted text is not searched
+    // again. Null or empty from: nothing.
+    void replaceAll(const char* from, const char* to);
+    void replaceAllNoCase(const char* from, const char* to);
+    // Each byte from[i] becomes to[i]; with a null or empty to every byte of from is removed.
+    void translateChars(const char* from, const char* to);
+    void removeChar(char c);
+    // Reverses the bytes.
+    void reverse();
+    // The variable's value (read in UTF-16 on Windows, stored as UTF-8) as the text; returns
+    // the text, or null when the name is blank or the value is missing, empty or blank.
+    const char* getEnvironmentVariable(const char* name);
+
 protected:
     // Writes the NUL after the text into the current block.
     void syncWithBuffer();

@@ -1,0 +1,450 @@
+#include "TextEncodings.h"
+
+#include "DWString.h"
+
+#include <climits>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+namespace {
+
+const uint32 kMaxCodePoint = 0x10FFFF;
+
+// The strict decoder behind every UTF-8 reader of the library; p < end.
+inline Utf8Status DecodeStrict(const unsigned char* p, const unsigned char* end, uint32* codePoint,
+                               int* consumed)
+{
+    const uint32 lead = p[0];
+    if (lead < 0x80) {
+        *codePoint = lead;
+        *consumed = 1;
+        return Utf8Status::Ok;
+    }
+    // Allowed range of the first continuation byte; later ones are always 80-BF.
+    uint32 low = 0x80;
+    uint32 high = 0xBF;
+    int trailing;
+    uint32 value;
+    if (lead < 0xC2) {
+        return Utf8Status::Invalid; // 80-BF stray continuation, C0 C1 always overlong
+    } else if (lead < 0xE0) {
+        trailing = 1;
+        value = lead & 0x1F;
+    } else if (lead < 0xF0) {
+        trailing = 2;
+        value = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0; // below: overlong. ED A0-BF (surrogates) stays allowed.
+    } else if (lead < 0xF5) {
+        trailing = 3;
+        value = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90; // below: overlong
+        else if (lead == 0xF4)
+            high = 0x8F; // above: beyond 10FFFF
+    } else {
+        return Utf8Status::Invalid; // F5-F7 beyond 10FFFF, F8-FF 5- and 6-byte forms
+    }
+    const ptrdiff_t available = end - p - 1;
+    for (int i = 1; i <= trailing; ++i) {
+        if (i > available)
+            return Utf8Status::Truncated;
+        const uint32 b = p[i];
+        if (b < low || b > high)
+            return Utf8Status::Invalid;
+        value = (value << 6) | (b & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    *codePoint = value;
+    *consumed = trailing + 1;
+    return Utf8Status::Ok;
+}
+
+int64 NarrowLength(const char* text)
+{
+    return text ? static_cast<int64>(std::strlen(text)) : 0;
+}
+
+} // namespace
+
+// ---- Code points and sequences ----
+
+bool SplitToSurrogates(int codePoint, wchar_t* high, wchar_t* low)
+{
+    wchar_t h;
+    wchar_t l = 0;
+    bool pair = false;
+    if (codePoint < 0 || static_cast<uint32>(codePoint) > kMaxCodePoint) {
+        h = static_cast<wchar_t>(kReplacementCharacter); // no UTF-16 form
+    } else if (codePoint >= 0x10000) {
+        const uint32 v = static_cast<uint32>(codePoint) - 0x10000;
+        h = static_cast<wchar_t>(0xD800 | (v >> 10));
+        l = static_cast<wchar_t>(0xDC00 | (codePoint & 0x3FF));
+        pair = true;
+    } else {
+        h = static_cast<wchar_t>(codePoint);
+    }
+    if (high)
+        *high = h;
+    if (low)
+        *low = l;
+    return pair;
+}
+
+int Utf8LeadInfo(unsigned char lead, int* offset)
+{
+    static const int kOffsets[6] = {0, 0x3080, 0xE2080, 0x3C82080, static_cast<int>(0xFA082080u),
+                                    static_cast<int>(0x82082080u)};
+    const int count = Utf8TrailingCount(lead);
+    if (offset)
+        *offset = kOffsets[count];
+    return count;
+}
+
+int Utf8TrailingCount(unsigned char lead)
+{
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    if (lead < 0xF8)
+        return 3;
+    if (lead < 0xFD)
+        return 4;
+    return 5;
+}
+
+Utf8Status DecodeUtf8(const unsigned char* p, const unsigned char* end, uint32* codePoint,
+                      int* consumed)
+{
+    uint32 c = 0;
+    int n = 0;
+    const Utf8Status status =
+        (p && p < end) ? DecodeStrict(p, end, &c, &n) : Utf8Status::Truncated;
+    if (codePoint)
+        *codePoint = status == Utf8Status::Ok ? c : kReplacementCharacter;
+    if (consumed)
+        *consumed = n;
+    return status;
+}
+
+bool DecodeUtf8Sequence(const unsigned char* p, ptrdiff_t available, uint32* codePoint,
+                        int* length)
+{
+    if (!p || available <= 0) {
+        if (length)
+            *length = 0;
+        return false;
+    }
+    const int announced = p[0] < 0xC0 ? 1 : Utf8TrailingCount(p[0]) + 1;
+    if (length)
+        *length = announced;
+    if (announced > available)
+        return false;
+    uint32 c;
+    int n;
+    if (DecodeStrict(p, p + available, &c, &n) != Utf8Status::Ok)
+        return false;
+    if (codePoint)
+        *codePoint = c;
+    return true;
+}
+
+bool IsValidUtf8(const char* text, int64 length, bool allowTruncatedEnd)
+{
+    if (!text)
+        return false;
+    if (length < 0)
+        length = NarrowLength(text);
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    if (length > 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return true;
+    const unsigned char* end = p + length;
+    while (p < end) {
+        if (*p == 0)
+            return false;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        uint32 c;
+        int n;
+        switch (DecodeStrict(p, end, &c, &n)) {
+        case Utf8Status::Ok:
+            p += n;
+            break;
+        case Utf8Status::Invalid:
+            return false;
+        case Utf8Status::Truncated:
+            return allowTruncatedEnd;
+        }
+    }
+    return true;
+}
+
+int EncodeUtf8(uint32 c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    if (c <= kMaxCodePoint) {
+        out[0] = static_cast<char>(0xF0 | (c >> 18));
+        out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (c & 0x3F));
+        return 4;
+    }
+    return 0;
+}
+
+// ---- The sink's conversions ----
+
+namespace {
+
+// The UTF-16 -> UTF-8 loop over count units; put stores one byte.
+template <typename Put>
+void EncodeUnits(const wchar_t* text, int64 count, Put put)
+{
+    auto putUnit = [&](uint32 u) {
+        if (u < 0x80) {
+            put(u);
+        } else if (u < 0x800) {
+            put(0xC0 | (u >> 6));
+            put(0x80 | (u & 0x3F));
+        } else {
+            put(0xE0 | (u >> 12));
+            put(0x80 | ((u >> 6) & 0x3F));
+            put(0x80 | (u & 0x3F));
+        }
+    };
+    for (int64 i = 0; i < count; ++i) {
+        const uint32 u = static_cast<uint32>(text[i]);
+#if WCHAR_MAX > 0xFFFF
+        if (u > 0xFFFF) {
+            // A 32-bit wchar_t of the host build: the pair that stands for it, unit by unit.
+            wchar_t high;
+            wchar_t low;
+            if (SplitToSurrogates(static_cast<int>(u <= kMaxCodePoint ? u : kReplacementCharacter),
+                                  &high, &low)) {
+                putUnit(static_cast<uint32>(high));
+                putUnit(static_cast<uint32>(low));
+            } else {
+                putUnit(kReplacementCharacter);
+            }
+            continue;
+        }
+#endif
+        putUnit(u);
+    }
+}
+
+// The UTF-8 -> UTF-16 loop over [p, end); put stores one unit.
+template <typename Put>
+void DecodeBytes(const unsigned char* p, const unsigned char* const end, Put put)
+{
+    while (p < end) {
+        const uint32 b = *p;
+        if (b < 0x80) {
+            put(b);
+            ++p;
+            continue;
+        }
+        uint32 c;
+        int n;
+        switch (DecodeStrict(p, end, &c, &n)) {
+        case Utf8Status::Ok:
+            if (c >= 0x10000) {
+                const uint32 v = c - 0x10000;
+                put(0xD800 | (v >> 10));
+                put(0xDC00 | (v & 0x3FF));
+            } else {
+                put(c); // surrogate forms become their own unit
+            }
+            p += n;
+            break;
+        case Utf8Status::Invalid:
+            put(kReplacementCharacter);
+            ++p; // go on at the byte after the bad lead
+            break;
+        case Utf8Status::Truncated:
+            put(kReplacementCharacter);
+            p = end;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+template <>
+void BoundedTextSink<char>::putUtf16(const wchar_t* text, int64 count)
+{
+    if (!text)
+        return;
+    if (count < 0)
+        count = static_cast<int64>(std::wcslen(text));
+    // Work on locals: stores through char* may alias the members.
+    char* const out = out_;
+    const int64 limit = size_ - 1; // bytes are stored while written < limit
+    int64 written = written_;
+    int64 overflow = overflow_;
+    if (count <= (limit - written) / 3) {
+        // At most 3 bytes per unit (a host value above 0xFFFF: 2 units of 3 bytes for 1 unit
+        // of input, counted below), so everything fits: no bound checks.
+#if WCHAR_MAX > 0xFFFF
+        if (count <= (limit - written) / 6)
+#endif
+        {
+            EncodeUnits(text, count, [&](uint32 byte) { out[written++] = static_cast<char>(byte); });
+            written_ = written;
+            return;
+        }
+    }
+    EncodeUnits(text, count, [&](uint32 byte) {
+        if (written < limit)
+            out[written++] = static_cast<char>(byte);
+        else
+            ++overflow;
+    });
+    written_ = written;
+    overflow_ = overflow;
+}
+
+template <>
+void BoundedTextSink<wchar_t>::putUtf8(const char* text, int64 count)
+{
+    if (!text)
+        return;
+    if (count < 0)
+        count = NarrowLength(text);
+    wchar_t* const out = out_;
+    const int64 limit = size_ - 1;
+    int64 written = written_;
+    int64 overflow = overflow_;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    if (count <= limit - written) {
+        // Never more units than bytes: everything fits, no bound checks.
+        DecodeBytes(p, p + count, [&](uint32 unit) { out[written++] = static_cast<wchar_t>(unit); });
+        written_ = written;
+        return;
+    }
+    DecodeBytes(p, p + count, [&](uint32 unit) {
+        if (written < limit)
+            out[written++] = static_cast<wchar_t>(unit);
+        else
+            ++overflow;
+    });
+    written_ = written;
+    overflow_ = overflow;
+}
+
+// ---- Converters ----
+
+int64 ConvertUtf16ToUtf8(char* out, int64 outSize, const wchar_t* text, int64 length,
+                         int64* needed)
+{
+    BoundedTextSink<char> sink(out, outSize);
+    sink.putUtf16(text, length);
+    if (needed)
+        *needed = sink.needed();
+    sink.terminate();
+    return sink.written();
+}
+
+int64 ConvertUtf8ToUtf16(wchar_t* out, int64 outSize, const char* text, int64 length,
+                         int64* needed)
+{
+    BoundedTextSink<wchar_t> sink(out, outSize);
+    sink.putUtf8(text, length);
+    if (needed && sink.overflowed())
+        *needed = sink.needed();
+    sink.terminate();
+    return sink.written();
+}
+
+// ---- Bounded copies ----
+
+namespace {
+
+int64 CopyLimit(int64 size)
+{
+    const int64 limit = size - 1;
+    return limit > INT_MAX ? INT_MAX : limit;
+}
+
+} // namespace
+
+int CopyNarrowToWide(wchar_t* out, const char* text, int64 size)
+{
+    if (!out || size <= 0)
+        return 0;
+    const int64 limit = CopyLimit(size);
+    int64 n = 0;
+    if (text) {
+        while (n < limit && text[n]) {
+            out[n] = static_cast<wchar_t>(static_cast<unsigned char>(text[n]));
+            ++n;
+        }
+    }
+    out[n] = 0;
+    return static_cast<int>(n);
+}
+
+int CopyWideToNarrow(char* out, const wchar_t* text, int64 size)
+{
+    if (!out || size <= 0)
+        return 0;
+    const int64 limit = CopyLimit(size);
+    int64 n = 0;
+    if (text) {
+        while (n < limit && text[n]) {
+            const uint32 u = static_cast<uint32>(text[n]);
+            out[n] = u < 0x80 ? static_cast<char>(u) : '?';
+            ++n;
+        }
+    }
+    out[n] = 0;
+    return static_cast<int>(n);
+}
+
+// ---- DUtf8StringFromUiString ----
+
+DUtf8StringFromUiString::DUtf8StringFromUiString(const wchar_t* text) : DString(127)
+{
+    assignWide(text, text ? static_cast<int64>(std::wcslen(text)) : 0);
+}
+
+DUtf8StringFromUiString::DUtf8StringFromUiString(const char* ansiText) : DString(127)
+{
+    DWString wide;
+    wide.assignAnsi(ansiText);
+    assignWide(wide.str(), wide.length());
+}
+
+DUtf8StringFromUiString::~DUtf8StringFromUiString() = default;
+
+// ---- DWideTextBuffer ----
+
+DWideTextBuffer::DWideTextBuffer() : data_(new wchar_t[kUnits]()) {}
+
+DWideTextBuffer::~DWideTextBuffer()
+{
+    delete[] data_;
+    data_ = nullptr;
+}
