@@ -117,11 +117,15 @@ public:
     void appendGrouped(unsigned int value, const char* separator);
     // Hexadecimal in groups of four digits, a '-' before the magnitude of a negative value.
     void appendHexGrouped(long long value, const char* separator);
+    // The log's number form: "4,096 (0x1000)", "305,419,896 (0x1234 5678)", "-1 (0x-1)".
+    void appendValue(long long value);
     // The digits with separator before every further group of groupSize; the new length.
     int64 appendDigitGroups(const char* digits, int groupSize, const char* separator);
     // |value| in decimal, left-padded with '0' to width or cut to width; nothing when width >= 64.
     void appendZeroPadded(int value, int width);
     void appendTime(int hours, int minutes, int seconds);
+    // yyyy, separator, mm, separator, dd (zero-padded; signs dropped).
+    void appendDate(int year, int month, int day, char separator);
     // Two lower-case hex digits per byte, "\r\n" after every 32 bytes.
     void appendHexDump(const void* data, int64 count);
     // Replaces the text with the bytes written as hexadecimal pairs (white space skipped).
@@ -235,6 +239,83 @@ public:
     // The variable's value (read in UTF-16 on Windows, stored as UTF-8) as the text; returns
     // the text, or null when the name is blank or the value is missing, empty or blank.
     const char* getEnvironmentVariable(const char* name);
+    // ---- Whole files (defined with the file stream, in the system library) ----
+    // Replaces the text by the file's bytes, at most maxLength when 0 < maxLength. -1 (text
+    // empty) when the file cannot be opened or fully read, or holds more than 1 GiB.
+    int32 loadFromFile(const char* fileName, ptrdiff_t maxLength);
+    int32 loadFromFile(const wchar_t* fileName, ptrdiff_t maxLength);
+    // As loadFromFile, then a UTF-8 mark is dropped and UTF-16LE with its mark becomes UTF-8.
+    int32 loadTextFromFile(const char* fileName, ptrdiff_t maxLength);
+    int32 loadTextFromFile(const wchar_t* fileName, ptrdiff_t maxLength);
+
+    // The system's message for code (-1: the thread's last error), trailing white space removed,
+    // then " (code)"; just "(code)" when the system has no message. Code 0 changes nothing.
+    void setSystemErrorText(int code);
+
+    // ---- Paths and URLs (DStringPaths.cpp; free functions in PathFunctions.h) ----
+    // A separator is a backslash or a slash. Backslashes are written into file-system paths,
+    // slashes into URLs. The out-strings may be this string itself.
+    bool isUrl() const;
+    // Drive path: its first 3 characters; UNC path: '\\server\share'; a leading separator:
+    // that one character; exactly a letter and ':': that and a backslash; otherwise empty.
+    void getRoot(DString& root) const;
+    // getRoot without the trailing separator of a root of 2 or more characters ('C:\' -> 'C:').
+    void getRootNoSeparator(DString& root) const;
+    // The text before the last separator; that separator when it is the first character, and
+    // kept when it ends a "://" ('http://host' -> 'http://'); empty without separator.
+    void getFolder(DString& folder) const;
+    // The text after the last separator; all of it when there is none.
+    void getFileName(DString& name) const;
+    void splitPath(DString& folder, DString& name) const;
+    // Keeps the text after the last separator; the new length, -1 (unchanged) without one.
+    int64 stripDirectory();
+    // Cuts the text at its last separator, which stays in 'C:\'. Its index; -1 (unchanged)
+    // without one, 0 for the empty text.
+    int64 removeLastComponent();
+    // The first separator of the text; a backslash when there is none.
+    char separatorChar() const;
+    bool hasSeparator() const;
+
+    // The extension (PathFunctions.h, FindExtensionDot) without its '.'; empty when none.
+    void getExtension(DString& ext) const;
+    // Replaces the extension by ext (one leading '.' skipped; empty ext removes it with its
+    // '.'), or adds it when there is none. Nothing for the empty text.
+    DString& setExtension(const char* ext);
+    // Appends '.' unless ext starts with one, then ext.
+    void appendExtension(const char* ext);
+    // The extension equals ext (one leading '.' skipped), ignoring case.
+    bool hasExtension(const char* ext) const;
+    // 'name.ext' -> 'name' a b '.ext'; a name without extension gets no '.'.
+    void insertBeforeExtension(const char* a, const char* b);
+
+    // Appends name, with a separator in between unless the text is empty, ends in one or name
+    // starts with one: a slash for a URL, else a backslash.
+    DString& appendPath(const char* name);
+    // Every backslash and slash becomes separator.
+    void convertSlashes(char separator);
+    // Rebuilds the path from its components with backslashes: "." dropped, ".." removes the
+    // component before it (never the root; leading ".." of a relative path are dropped),
+    // doubled separators gone. A trailing separator comes back only with keepTrailingSeparator.
+    void normalizePath(bool keepTrailingSeparator);
+    // A relative text becomes baseFolder joined with it; its leading "..\" each remove one
+    // component of baseFolder, never its root. Other texts are not changed.
+    void makeAbsolutePath(const char* baseFolder);
+    // The body of makeAbsolutePath: the result is built in work, then copied into the text.
+    void resolveRelativePath(const char* baseFolder, DString& work);
+    // An absolute text becomes relative to baseFolder ("..\" for each further base component);
+    // unchanged when they share no leading component. The same path gives ".".
+    void makeRelativePath(const char* baseFolder);
+    // Turns the text into a name the file system accepts: characters it refuses replaced,
+    // white space tidied, trailing dots and blanks cut, "_" before a reserved device name or a
+    // blank result. A blank text stays as it is.
+    void makeValidFileName();
+    // The short (8.3) form from the system; unchanged when there is none.
+    void toShortPath();
+
+    // Replaces the text (null = empty) with every backslash turned into a slash.
+    void assignWithForwardSlashes(const char* text);
+    // Cuts the text at its first '?'.
+    void cutAtQuery();
 
 protected:
     // Writes the NUL after the text into the current block.

@@ -137,6 +137,14 @@ void DString::appendHexGrouped(long long value, const char* separator)
     appendDigitGroups(digits, 4, separator);
 }
 
+void DString::appendValue(long long value)
+{
+    appendGrouped(value, ",");
+    append(" (0x");
+    appendHexGrouped(value, " ");
+    append(')');
+}
+
 void DString::appendZeroPadded(int value, int width)
 {
     if (width >= 64)
@@ -153,6 +161,15 @@ void DString::appendTime(int hours, int minutes, int seconds)
     appendZeroPadded(minutes, 2);
     append(':');
     appendZeroPadded(seconds, 2);
+}
+
+void DString::appendDate(int year, int month, int day, char separator)
+{
+    appendZeroPadded(year, 4);
+    append(separator);
+    appendZeroPadded(month, 2);
+    append(separator);
+    appendZeroPadded(day, 2);
 }
 
 void DString::appendHexDump(const void* data, int64 count)

@@ -47,6 +47,10 @@ public:
     DWString& operator=(const DWString& other);
     // Empties, then appends count units one by one (NUL units included).
     void assignUnits(const wchar_t* units, ptrdiff_t count);
+    // The file's bytes as UTF-16LE units (a first U+FEFF dropped, an odd last byte ignored);
+    // -1 (text empty) when the file cannot be read. Defined with the file stream.
+    int32 loadFromFile(const char* fileName, ptrdiff_t maxLength);
+    int32 loadFromFile(const wchar_t* fileName, ptrdiff_t maxLength);
     void clear();
     // Length = n clamped to 0..maxLength, NUL written there.
     void setLength(ptrdiff_t n);
@@ -128,6 +132,19 @@ public:
     ptrdiff_t find(wchar_t unit, ptrdiff_t start) const;
     // -1 for unit 0.
     ptrdiff_t findLast(wchar_t unit) const;
+
+    // ---- Paths (DWStringPaths.cpp): the rules of the DString path members, on units ----
+    // The extension without its '.'; empty when none.
+    void getExtension(DWString& ext) const;
+    // The extension equals ext (one leading '.' skipped), ignoring ASCII case.
+    bool hasExtension(const wchar_t* ext) const;
+    // Appends '.' unless ext starts with one, then ext.
+    void appendExtension(const wchar_t* ext);
+    // Appends name, with a separator unit in between unless the text is empty, ends in one or
+    // name starts with one: a slash for a URL, else a backslash.
+    void appendPath(const wchar_t* name);
+    // DString::makeValidFileName on the UTF-8 form.
+    void makeValidFileName();
 
 private:
     // Grows the buffer to hold units units keeping the text; allocator_bad_alloc on failure.

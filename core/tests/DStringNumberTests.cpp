@@ -146,7 +146,13 @@ TEST(DStringNumbers, Appenders)
         {"zero padded 7,2", [](DString& s) { s.appendZeroPadded(7, 2); }, "07"},
         {"zero padded -5,3", [](DString& s) { s.appendZeroPadded(-5, 3); }, "005"},
         {"time", [](DString& s) { s.appendTime(7, 5, 3); }, "07:05:03"},
+        {"date", [](DString& s) { s.appendDate(2024, 3, 5, '-'); }, "2024-03-05"},
+        {"date cut and unsigned", [](DString& s) { s.appendDate(-12345, 123, 7, '/'); }, "1234/12/07"},
         {"chained", [](DString& s) { s << "n=" << 5 << ','; }, "n=5,"},
+        {"log value", [](DString& s) { s.appendValue(4096); }, "4,096 (0x1000)"},
+        {"log value 8 hex digits", [](DString& s) { s.appendValue(305419896); }, "305,419,896 (0x1234 5678)"},
+        {"log value negative", [](DString& s) { s.appendValue(-1); }, "-1 (0x-1)"},
+        {"log value 0x3100", [](DString& s) { s.appendValue(0x3100); }, "12,544 (0x3100)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Appended(c.append), c.expected) << c.what;
