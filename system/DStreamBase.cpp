@@ -1,0 +1,3 @@
+#include "DStreamBase.h"
+
+DStreamBase::~DStreamBase() = default;

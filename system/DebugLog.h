@@ -1,0 +1,166 @@
+#pragma once
+// CDebugLog: the process's diagnostic log, a UTF-8 text file of lines with an optional elapsed
+// time, a thread tag once a second thread has written, and one tab per trace nesting level.
+// The free DebugLog functions write to the process's current log and cost one test when no log
+// is current or it is off. Logging never changes the calling thread's last error.
+
+#include "DArray.h"
+#include "DFile.h"
+#include "DStopwatch.h"
+#include "DString.h"
+
+#include <atomic>
+
+#include <windows.h>
+
+// Enters a critical section for its lifetime.
+class DCriticalSectionLock {
+public:
+    explicit DCriticalSectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+    ~DCriticalSectionLock() { LeaveCriticalSection(&section_); }
+    DCriticalSectionLock(const DCriticalSectionLock&) = delete;
+    DCriticalSectionLock& operator=(const DCriticalSectionLock&) = delete;
+
+private:
+    CRITICAL_SECTION& section_;
+};
+
+class CDebugLog {
+public:
+    static const int kLevelSlots = 300;
+
+    CDebugLog();
+    ~CDebugLog();
+    CDebugLog(const CDebugLog&) = delete;
+    CDebugLog& operator=(const CDebugLog&) = delete;
+
+    bool isOn() const { return enabled_.load(std::memory_order_acquire); }
+    void CheckEnabled();
+    void StartLogging();
+    // Opens name (blank: the current name) anew or for appending and makes this log current when
+    // another log is current. On failure tries once more under a numbered name beside the base
+    // name. 0 when the file is open and logging is on.
+    int OpenLog(const char* name, bool append);
+    int Restart();
+    // Empties the log file and starts it again; the only way to truncate a log.
+    int Truncate() { return Restart(); }
+    void Close();
+    // Closes the file only; logging stays on for the sinks and the debugger.
+    void CloseFile();
+    void Reopen();
+
+    // One line per piece of text between line ends; nothing for null.
+    void Log(const char* text);
+    void Log(const wchar_t* text);
+    void Log(const char* text, const char* text2);
+    void Log(const char* text, uint64 value);
+    void Log(const char* text, const char* text2, const char* text3);
+    void Log(const char* text, const char* text2, const char* text3, const char* text4);
+    void Log(const char* text, int32 value);
+    void Log(const char* text, int64 value);
+    void Log(const wchar_t* text, const wchar_t* text2);
+    void Log(const char* text, const wchar_t* text2, const wchar_t* text3);
+    void Log(const wchar_t* text, const wchar_t* text2, const wchar_t* text3);
+    void Log(const wchar_t* text, int32 value);
+    void LogPageSkipped(int64 pageSize, int64 limit);
+    // Hands one finished line to the sinks, the file and the debugger.
+    void Write(const char* line);
+
+    void Enter(const char* name, const char* detail);
+    void Leave(const char* name, const char* detail);
+
+    int GetThreadIndex();
+    void IncrementLevel(int index);
+    void DecrementLevel(int index);
+    void EnterThreadLevel() { IncrementLevel(GetThreadIndex()); }
+    void LeaveThreadLevel() { DecrementLevel(GetThreadIndex()); }
+    int GetLevel(int index) const;
+    void ClearLevels();
+
+    // Settings.
+    void setTimestamps(bool on) { timestamps_ = on; }
+    void setDebuggerEcho(bool on) { debuggerEcho_ = on; }
+    void setReopenAfterNewline(bool on) { reopenAfterNewline_ = on; }
+    void setAppend(bool on) { append_ = on; }
+    void setTextSink(void (*sink)(const char* line)) { textSink_ = sink; }
+    void setUserTextSink(void (*sink)(void* user, const char* line), void* user)
+    {
+        userTextSink_ = sink;
+        sinkUser_ = user;
+    }
+    void setGate(bool (*gate)()) { gate_ = gate; }
+    void setBannerText(const char* text) { bannerText_ = text; }
+    const DString& bannerText() const { return bannerText_; }
+    const DString& fileName() const { return fileName_; }
+    const DString& baseName() const { return baseName_; }
+    DFile& file() { return file_; }
+    int threadCount() const { return threadCount_; }
+
+    // Used by SetLogName and StartLogging.
+    void setNames(const char* fileName);
+
+private:
+    void writeFileLine(const char* line, int64 length);
+    bool openFile(bool appendMode);
+
+    std::atomic<int32> levels_[kLevelSlots];
+    DFile file_;
+    DString bannerText_;
+    DString fileName_;
+    DString baseName_;
+    DStopwatch clock_;
+    bool reopenAfterNewline_ = false;
+    bool append_ = false;
+    std::atomic<bool> enabled_ {false};
+    bool timestamps_ = false;
+    bool debuggerEcho_ = false;
+    int32 threadCount_ = 0;
+    DArray<int64> threadIds_;
+    void (*textSink_)(const char*) = nullptr;
+    void (*userTextSink_)(void*, const char*) = nullptr;
+    bool (*gate_)() = nullptr;
+    void* sinkUser_ = nullptr;
+    CRITICAL_SECTION lock_;
+};
+
+// The process's current log; null when there is none.
+CDebugLog* CurrentDebugLog();
+// The library's main log, on which SetLogName and StartLogging act. It lives until the process
+// ends, so a thread that logs while the program closes its log never uses a destroyed object.
+CDebugLog& MainDebugLog();
+bool IsDebugLogOn();
+
+void DebugLog(const char* text);
+void DebugLog(const char* text, const char* text2);
+void DebugLog(const wchar_t* text);
+void DebugLog(const char* text, const char* text2, const char* text3);
+void DebugLog(const char* text, const char* text2, const char* text3, const char* text4);
+void DebugLog(const char* text, const wchar_t* text2, const wchar_t* text3);
+void DebugLog(const wchar_t* text, const wchar_t* text2, const wchar_t* text3);
+void DebugLog(const wchar_t* text, const wchar_t* text2);
+void DebugLog(const char* text, int32 value);
+void DebugLog(const char* text, int64 value);
+void DebugLog(const char* text, uint32 value);
+void DebugLog(const char* text, long value);
+void DebugLog(const char* text, unsigned long value);
+void DebugLog(const wchar_t* text, int32 value);
+void DebugLog(const char* text, const void* pointer);
+void DebugLogPageSkipped(int64 pageSize, int64 limit);
+// text, text2, text3, then " Error = [" the thread's last error "] " " = " and the quoted message.
+void DebugLogError(const char* text, const char* text2, const char* text3);
+// The folder's entries with their times and sizes, between lines of dashes.
+void DebugLogDirectory(const char* folder);
+
+void SetLogName(const char* name);
+bool StartLogging(const char* name);
+void ReopenDebugLog();
+void CloseDebugLog();
+
+// The debugger output; replaceable in tests.
+void DebugOutput(const char* text);
+void DebugOutput(const char* text, const char* text2);
+void DebugOutputValue(const char* text, int64 value);
+void SetDebugOutputSinkForTesting(void (*sink)(const wchar_t* text));
+
+const char* TextOrEmpty(const char* text);
+const wchar_t* TextOrEmpty(const wchar_t* text);

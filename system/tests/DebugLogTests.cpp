@@ -1,0 +1,241 @@
+#include "DebugLog.h"
+#include "DebugLogScope.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string kStart = "\xEF\xBB\xBF\r\n";
+
+// A log of its own in a test folder, current while the test runs.
+class LogFile {
+public:
+    explicit LogFile(const TestFolder& folder) : path_(folder.file("test.log"))
+    {
+        EXPECT_EQ(log.OpenLog(path_.c_str(), false), 0);
+        EXPECT_EQ(CurrentDebugLog(), &log);
+    }
+    std::string bytes() const { return TestFolder::ReadBytes(path_); }
+    std::string lines() const
+    {
+        const std::string all = bytes();
+        return all.compare(0, kStart.size(), kStart) == 0 ? all.substr(kStart.size()) : "(no start bytes)" + all;
+    }
+    const std::string& path() const { return path_; }
+    CDebugLog log;
+
+private:
+    std::string path_;
+};
+
+std::vector<std::wstring> g_debuggerOutput;
+void CollectDebuggerOutput(const wchar_t* text)
+{
+    g_debuggerOutput.push_back(text);
+}
+
+TEST(DebugLog, FileStartsWithTheMarkAndLinesEndInCrLf)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    DebugLog("first line");
+    DebugLog("Size:", static_cast<int32>(4096));
+    DebugLog("Flags:", static_cast<int64>(0x3100));
+    DebugLog("Negative:", static_cast<int32>(-5));
+    DebugLog("Big:", static_cast<int64>(305419896));
+    DebugLog(L"Return value = ", 0);
+    DebugLog("two", "parts");
+    DebugLog("three", nullptr, "parts");
+    DebugLog(static_cast<const char*>(nullptr));
+    EXPECT_EQ(file.bytes(), kStart + "first line\r\n"
+                                     "Size: 4,096 (0x1000)\r\n"
+                                     "Flags: 12,544 (0x3100)\r\n"
+                                     "Negative: -5 (0x-5)\r\n"
+                                     "Big: 305,419,896 (0x1234 5678)\r\n"
+                                     "Return value = 0 (0x0)\r\n"
+                                     "two parts\r\n"
+                                     "three  parts\r\n");
+}
+
+TEST(DebugLog, LineBreaksSplitTextAndTruncationNeedsAnExplicitCall)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    DebugLog("a\r\n\r\nb");
+    DebugLog("\r\n\n");
+    DebugLog("$trunc");      // an ordinary text, e.g. from a server response
+    DebugLog("$TRUNC");
+    DebugLog("x\n$trunc\ny"); // also inside a multi-line text
+    EXPECT_EQ(file.lines(), "a\r\nb\r\n$trunc\r\n$TRUNC\r\nx\r\n$trunc\r\ny\r\n");
+    EXPECT_EQ(file.log.Truncate(), 0);
+    DebugLog("after");
+    EXPECT_EQ(file.bytes(), kStart + "after\r\n");
+}
+
+TEST(DebugLog, ScopesIndentPerThreadLevel)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    {
+        CDebugLogScope scope("SetFlags", 12544);
+        DebugLog("inside");
+        {
+            CDebugLogScope inner("Inner");
+            DebugLog("deeper");
+        }
+    }
+    {
+        CDebugLogScope scope(nullptr, "detail");
+    }
+    EXPECT_EQ(file.lines(), "<SetFlags 12544>\r\n\tinside\r\n\t<Inner >\r\n\t\tdeeper\r\n\t</Inner >\r\n"
+                            "</SetFlags 12544>\r\n< detail>\r\n</ detail>\r\n");
+
+    const int index = file.log.GetThreadIndex();
+    for (int i = 0; i < 25; ++i)
+        file.log.IncrementLevel(index);
+    EXPECT_EQ(file.log.GetLevel(index), 0); // above 20 counts as none
+    file.log.ClearLevels();
+    struct Case {
+        int level;
+        size_t tabs;
+    } cases[] = {{1, 1}, {10, 10}, {11, 10}, {20, 10}, {21, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        file.log.ClearLevels();
+        for (int i = 0; i < c.level; ++i)
+            file.log.IncrementLevel(index);
+        for (int i = 0; i > c.level; --i)
+            file.log.DecrementLevel(index);
+        const std::string before = file.lines();
+        DebugLog("x");
+        const std::string line = file.lines().substr(before.size());
+        EXPECT_EQ(line, std::string(c.tabs, '\t') + "x\r\n") << c.level;
+    }
+    file.log.ClearLevels();
+}
+
+TEST(DebugLog, SecondThreadGetsATagFromItsFirstLine)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    DebugLog("one thread");
+    std::thread other([] { DebugLog("from the second"); });
+    other.join();
+    DebugLog("back");
+    EXPECT_EQ(file.lines(), "one thread\r\n[2]  from the second\r\n[1]  back\r\n");
+    EXPECT_EQ(file.log.threadCount(), 2);
+}
+
+TEST(DebugLog, TimeColumnWhenAsked)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    file.log.setTimestamps(true);
+    DebugLog("timed");
+    EXPECT_TRUE(std::regex_match(file.lines(), std::regex("  0:00:\\d\\d\\.\\d\\d\\d -- timed\r\n"))) << file.lines();
+}
+
+TEST(DebugLog, LoggingKeepsTheLastErrorAndSinksSeeEveryLine)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    std::vector<std::string> seen;
+    file.log.setUserTextSink([](void* user, const char* line) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                             &seen);
+    SetLastError(1234);
+    DebugLog("line");
+    DebugLogError("Opening", "the", "file");
+    EXPECT_EQ(GetLastError(), 1234u);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "line\r\n");
+    EXPECT_EQ(seen[1].rfind("Opening the file Error = [1234]  = \"", 0), 0u) << seen[1];
+    SetLastError(0);
+    DebugLogError("No", "error", nullptr);
+    EXPECT_EQ(seen[2], "No error  Error = [0]  = \"\"\r\n");
+
+    // With its file closed the log still feeds the sink, and reopening appends to the file.
+    CloseDebugLog();
+    DebugLog("sink only");
+    ReopenDebugLog();
+    DebugLog("appended");
+    EXPECT_EQ(seen.back(), "appended\r\n");
+    const std::string lines = file.lines();
+    EXPECT_EQ(lines.find("sink only"), std::string::npos);
+    EXPECT_NE(lines.find("appended\r\n"), std::string::npos);
+}
+
+TEST(DebugLog, ALockedFileMovesTheLogToANumberedName)
+{
+    TestFolder folder;
+    const std::string locked = folder.file("debug.log");
+    HANDLE holder = CreateFileW(DWString(locked.c_str()).str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    g_debuggerOutput.clear();
+    SetDebugOutputSinkForTesting(CollectDebuggerOutput);
+    {
+        CDebugLog log;
+        log.setNames(locked.c_str());
+        ASSERT_EQ(log.OpenLog(locked.c_str(), false), 0);
+        const std::string name = log.fileName().str();
+        EXPECT_TRUE(std::regex_match(name, std::regex(".*\\\\debug\\d{1,8}\\.log"))) << name;
+        log.Log("first");
+        log.Close();
+        const std::string bytes = TestFolder::ReadBytes(name);
+        EXPECT_EQ(bytes.rfind(kStart + "\r\nLogging error writing to previous log" + locked + "\r\nError: ", 0), 0u)
+            << bytes;
+        EXPECT_NE(bytes.find("\r\nStarting new log in: " + name + "first\r\n"), std::string::npos) << bytes;
+    }
+    CloseHandle(holder);
+    SetDebugOutputSinkForTesting(nullptr);
+}
+
+TEST(DebugLog, OffMeansNothingIsWritten)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    file.log.Close();
+    EXPECT_FALSE(IsDebugLogOn());
+    DebugLog("ignored");
+    CDebugLogScope scope("Ignored", "too");
+    EXPECT_EQ(file.bytes(), kStart);
+}
+
+TEST(DebugLog, FolderListingBetweenDashLines)
+{
+    TestFolder folder;
+    LogFile file(folder); // test.log is the folder's one file
+    DString sub(folder.path());
+    sub.appendPath("sub");
+    MakeDirectory(sub.str());
+    DebugLogDirectory(folder.path());
+    const std::string dashes(46, '-');
+    const std::string lines = file.lines();
+    EXPECT_EQ(lines.rfind(dashes + "\r\nDirectory listing:  " + folder.path() + "\r\n" + dashes + "\r\n", 0), 0u)
+        << lines;
+    EXPECT_TRUE(std::regex_search(lines, std::regex(" {5,}<dir>  \\.\r\n"))) << lines;
+    EXPECT_TRUE(std::regex_search(lines, std::regex("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d       <dir>  sub\r\n")))
+        << lines;
+    EXPECT_TRUE(std::regex_search(lines, std::regex(" +\\d+  test\\.log\r\n"))) << lines;
+    EXPECT_EQ(lines.substr(lines.size() - 48), dashes + "\r\n");
+}
+
+TEST(DebugLog, DebuggerOutputHasItsOwnLineEnd)
+{
+    g_debuggerOutput.clear();
+    SetDebugOutputSinkForTesting(CollectDebuggerOutput);
+    DebugOutput("hello", "there");
+    DebugOutputValue("value", 1234567);
+    SetDebugOutputSinkForTesting(nullptr);
+    ASSERT_EQ(g_debuggerOutput.size(), 4u);
+    EXPECT_EQ(g_debuggerOutput[0], L"hello there");
+    EXPECT_EQ(g_debuggerOutput[1], L"\r\n");
+    EXPECT_EQ(g_debuggerOutput[2], L"value 1,234,567");
+}
+
+} // namespace
