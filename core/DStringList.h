@@ -55,6 +55,11 @@ public:
     // different ones is one break). Blank lines are kept only with keepBlank; a break at the end
     // opens no further line; an empty text gives one blank item with keepBlank.
     void setLines(const DString& text, bool keepBlank);
+    // The name/value pairs of a URL query ("a=1&b&c=%41") as alternating items; an empty value
+    // is stored as one blank. A blank query changes nothing. "%00" stays as text.
+    void parseQuery(const char* query);
+    // Appends the pairs as name=value texts joined by '&', each percent-encoded.
+    void toQuery(DString& out) const;
     // The file's lines (read as by DString::loadTextFromFile); -1, the list unchanged, when the
     // file cannot be read. Defined with the file stream.
     int32 loadFromFile(const char* fileName, bool keepBlankLines);

@@ -1,3 +1,4 @@
+#include "DStringList.h"
 #include "DUrl.h"
 #include "PathFunctions.h"
 #include "Wildcard.h"
@@ -169,6 +170,54 @@ TEST(Url, ForwardSlashesAndQueryCut)
     EXPECT_EQ(Text(s), "/a");
     s.cutAtQuery();
     EXPECT_EQ(Text(s), "/a");
+}
+
+std::string Items(const DStringList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.count(); ++i)
+        out += std::string("[") + list.item(i) + "]";
+    return out;
+}
+
+TEST(UrlQuery, ParsesPairsAndWritesThemBack)
+{
+    struct Case {
+        const char* query;
+        const char* items;
+    } cases[] = {
+        {"a=1&b=&c&=d", "[a][1][b][ ][c][ ][ ][d]"},
+        {"x=%41%2", "[x][A\x02]"},
+        {"q=hello+world&t=a=b", "[q][hello world][t][a=b]"},
+        {"n=%00x", "[n][%00x]"},   // a decoded NUL would cut the item short
+        {"n=%", "[n][%]"},         // a lone '%' at the end never reads past it
+        {"n=%4", "[n][\x04]"},
+        {"k=v  \xff\xff", "[k][v]"}, // trailing white space and 0xFF bytes are ignored
+    };
+    for (const Case& c : cases) {
+        DStringList list;
+        list.parseQuery(c.query);
+        EXPECT_EQ(Items(list), c.items) << c.query;
+    }
+    DStringList untouched;
+    untouched.append("keep", -1);
+    untouched.parseQuery("   ");
+    untouched.parseQuery(nullptr);
+    EXPECT_EQ(Items(untouched), "[keep]");
+
+    DStringList pairs;
+    pairs.append("a b", -1);
+    pairs.append("c", -1);
+    DString query;
+    pairs.toQuery(query);
+    EXPECT_STREQ(query.str(), "a%20b=c");
+    pairs.append("odd", -1);
+    query.clear();
+    pairs.toQuery(query);
+    EXPECT_STREQ(query.str(), "a%20b=c&odd=");
+    DStringList back;
+    back.parseQuery(query.str());
+    EXPECT_EQ(Items(back), "[a b][c][odd][ ]");
 }
 
 } // namespace
