@@ -4,16 +4,29 @@
 #include "DString.h"
 #include "NumberFormat.h"
 
-#include <ctime>
+#include <cstring>
 
-static_assert(CLOCKS_PER_SEC == 1000, "the stopwatch counts clock() ticks as milliseconds");
+#include <chrono>
 
-int32 DStopwatch::now() const
+namespace {
+
+// The process's start as the monotonic clock saw it (when this library was initialised).
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+int64 MillisecondsSinceStart()
 {
-    return clock_ ? clock_() : static_cast<int32>(std::clock());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart)
+        .count();
 }
 
-int32 DStopwatch::start()
+} // namespace
+
+int64 DStopwatch::now() const
+{
+    return clock_ ? clock_() : MillisecondsSinceStart();
+}
+
+int64 DStopwatch::start()
 {
     startTicks_ = now();
     running_ = true;
@@ -23,14 +36,14 @@ int32 DStopwatch::start()
 void DStopwatch::measure()
 {
     nowTicks_ = now();
-    elapsedMs_ = static_cast<int32>(static_cast<uint32>(nowTicks_) - static_cast<uint32>(startTicks_));
+    elapsedMs_ = nowTicks_ - startTicks_;
     dirty_ = true;
 }
 
 int64 DStopwatch::accumulate()
 {
     nowTicks_ = now();
-    const int64 added = static_cast<int32>(static_cast<uint32>(nowTicks_) - static_cast<uint32>(startTicks_));
+    const int64 added = nowTicks_ - startTicks_;
     elapsedMs_ += added;
     dirty_ = true;
     running_ = false;
@@ -47,7 +60,6 @@ void DStopwatch::split()
 {
     if (!dirty_)
         return;
-    // The whole 64-bit count: accumulated intervals may pass the 32-bit range (about 596 hours).
     msPart_ = elapsedMs_ % 1000;
     seconds_ = elapsedMs_ / 1000;
     dirty_ = false;
@@ -65,7 +77,11 @@ void DStopwatch::getElapsedText(char* buffer, int size, bool withMilliseconds)
     const int64 s = seconds_ < 0 ? -seconds_ : seconds_;
     char field[72];
     DStringFixedBuffer<80> text;
-    FormatInt64Padded(s / 60 / 60, field, 3, ' ', 10);
+    // Three places for the hours, more rather than a cut number.
+    FormatInt64(s / 60 / 60, field, sizeof field, 10);
+    const int64 hourDigits = static_cast<int64>(std::strlen(field));
+    for (int64 i = hourDigits; i < 3; ++i)
+        text << ' ';
     text << field << ':';
     FormatInt64Padded(s / 60 % 60, field, 2, '0', 10);
     text << field << ':';

@@ -6,13 +6,13 @@
 
 namespace {
 
-int32 g_ticks = 0;
-int32 FakeClock()
+int64 g_ticks = 0;
+int64 FakeClock()
 {
     return g_ticks;
 }
 
-std::string ElapsedText(int32 milliseconds, bool withMilliseconds, int size = 80)
+std::string ElapsedText(int64 milliseconds, bool withMilliseconds, int size = 80)
 {
     DStopwatch watch;
     watch.setClockForTesting(FakeClock);
@@ -28,7 +28,7 @@ std::string ElapsedText(int32 milliseconds, bool withMilliseconds, int size = 80
 TEST(DStopwatch, ElapsedTextFields)
 {
     struct Case {
-        int32 ms;
+        int64 ms;
         bool withMs;
         const char* text;
     } cases[] = {
@@ -38,16 +38,17 @@ TEST(DStopwatch, ElapsedTextFields)
         {65042, true, "  0:01:05.042"},
         {59999, true, "  0:00:59.999"},
         {60000, true, "  0:01:00.000"},
-        {1000 * 3600 * 500, false, "500:00:00"},
+        {1000LL * 3600 * 500, false, "500:00:00"},
+        {1000LL * 3600 * 24 * 30 + 1, true, "720:00:00.001"}, // past the 32-bit range of a clock()
+        {1000LL * 3600 * 1005, false, "1005:00:00"},            // the hours field widens
     };
     for (const Case& c : cases)
         EXPECT_EQ(ElapsedText(c.ms, c.withMs), c.text) << c.ms;
     EXPECT_EQ(ElapsedText(3723045, true, 8), "  1:02:");
 }
 
-TEST(DStopwatch, HoursWiderThanTheFieldKeepTheirFirstDigits)
+TEST(DStopwatch, AccumulatesIntervals)
 {
-    // 1,005 hours: 32-bit ticks hold at most about 596 hours, so accumulate two intervals.
     DStopwatch watch;
     watch.setClockForTesting(FakeClock);
     const int32 halfMs = 1005 / 2 * 3600 * 1000;
@@ -65,7 +66,7 @@ TEST(DStopwatch, HoursWiderThanTheFieldKeepTheirFirstDigits)
     EXPECT_FALSE(watch.isRunning());
     char text[80];
     watch.getElapsedText(text, sizeof text, true);
-    EXPECT_STREQ(text, "100:00:00.000");
+    EXPECT_STREQ(text, "1005:00:00.000");
 }
 
 TEST(DStopwatch, MeasuresFromOneStartAndRoundsSeconds)
