@@ -247,6 +247,12 @@ public:
     // As loadFromFile, then a UTF-8 mark is dropped and UTF-16LE with its mark becomes UTF-8.
     int32 loadTextFromFile(const char* fileName, ptrdiff_t maxLength);
     int32 loadTextFromFile(const wchar_t* fileName, ptrdiff_t maxLength);
+    // Writes the bytes as they are (no mark, no line-end conversion), replacing the file or
+    // after its last byte. 0, or the system error of the first failure (open, write or close).
+    uint32 saveToFile(const char* fileName, bool append) const;
+    uint32 saveToFile(const wchar_t* fileName, bool append) const;
+    // As saveToFile; a failure throws DFileException for "writing text file".
+    void saveToFileOrThrow(const char* fileName, bool append) const;
 
     // The system's message for code (-1: the thread's last error), trailing white space removed,
     // then " (code)"; just "(code)" when the system has no message. Code 0 changes nothing.

@@ -64,6 +64,8 @@ public:
     // file cannot be read. Defined with the file stream.
     int32 loadFromFile(const char* fileName, bool keepBlankLines);
     int32 loadFromFile(const wchar_t* fileName, bool keepBlankLines);
+    // The items joined by "\r\n" (none after the last) saved as DString::saveToFile does.
+    uint32 saveToFile(const char* fileName) const;
     // For each pair a line "    name: value\n"; a last name without value shows "<null>".
     void dumpPairs(DString& out) const;
 };

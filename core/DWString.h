@@ -51,6 +51,10 @@ public:
     // -1 (text empty) when the file cannot be read. Defined with the file stream.
     int32 loadFromFile(const char* fileName, ptrdiff_t maxLength);
     int32 loadFromFile(const wchar_t* fileName, ptrdiff_t maxLength);
+    // Replaces the file with the mark FF FE and the units in little-endian order. 0, or -1 when
+    // the file cannot be created or written. Defined with the file stream.
+    int32 saveToFileUtf16(const char* fileName) const;
+    int32 saveToFileUtf16(const wchar_t* fileName) const;
     void clear();
     // Length = n clamped to 0..maxLength, NUL written there.
     void setLength(ptrdiff_t n);

@@ -1,5 +1,6 @@
 #include "DFile.h"
 #include "DebugLog.h"
+#include "LogCapture.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the lines of a log that writes only to a sink.
-struct LogCapture {
-    explicit LogCapture(const TestFolder& folder)
-    {
-        log.setUserTextSink(&LogCapture::Collect, this);
-        log.OpenLog(folder.file("capture.log").c_str(), false); // makes it current
-        log.CloseFile(); // lines now reach only the sink
-    }
-    static void Collect(void* self, const char* line) { static_cast<LogCapture*>(self)->lines.push_back(line); }
-    int count(const std::string& piece) const
-    {
-        int n = 0;
-        for (const std::string& line : lines)
-            n += line.find(piece) != std::string::npos;
-        return n;
-    }
-    CDebugLog log;
-    std::vector<std::string> lines;
-};
 
 std::string Hundred()
 {
