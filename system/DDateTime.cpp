@@ -1,5 +1,7 @@
 #include "DDateTime.h"
 
+#include "CString.h"
+
 #include "DString.h"
 #include "DStringList.h"
 
@@ -213,4 +215,22 @@ void DDateTime::appendShortDate(DString& out, bool toLocal) const
     const int n = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &systemTime, nullptr, text, 80);
     if (n > 0)
         out.appendWide(text, n - 1);
+}
+
+void DDateTime::formatShortDate(CString& out, bool toLocal) const
+{
+    SYSTEMTIME systemTime;
+    toSystemTime(systemTime, toLocal);
+    wchar_t text[40];
+    const int n = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &systemTime, nullptr, text, 40);
+    out = n > 0 ? text : L"";
+}
+
+void DDateTime::formatTime(CString& out, bool toLocal) const
+{
+    SYSTEMTIME systemTime;
+    toSystemTime(systemTime, toLocal);
+    wchar_t text[40];
+    const int n = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &systemTime, nullptr, text, 40);
+    out = n > 0 ? text : L"";
 }

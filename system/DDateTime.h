@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+class CString;
 class DString;
 
 // The failure of a time conversion, with its HRESULT (E_FAIL or E_INVALIDARG).
@@ -69,6 +70,9 @@ struct DDateTime {
     void formatLocal(DString& out) const;
     // The system's short date for the user's default locale.
     void appendShortDate(DString& out, bool toLocal) const;
+    void formatShortDate(CString& out, bool toLocal) const;
+    // The system's time of day for the user's default locale.
+    void formatTime(CString& out, bool toLocal) const;
 };
 
 static_assert(sizeof(DDateTime) == 8, "the date record is packed as the engine interface expects");

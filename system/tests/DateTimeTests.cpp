@@ -1,5 +1,6 @@
 #include "DDateTime.h"
 
+#include "CString.h"
 #include "DString.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,23 @@ TEST(DDateTime, LocalTextIsEmptyForNoTime)
     DString shortDate;
     Make(2024, 3, 5).appendShortDate(shortDate, false);
     EXPECT_NE(std::string(shortDate.str()).find("24"), std::string::npos);
+
+    // The same texts as the system gives for the same moment.
+    SYSTEMTIME moment {};
+    moment.wYear = 2024;
+    moment.wMonth = 3;
+    moment.wDay = 5;
+    moment.wHour = 7;
+    moment.wMinute = 8;
+    moment.wSecond = 9;
+    wchar_t expected[64];
+    CString text16;
+    Make(2024, 3, 5, 7, 8, 9).formatShortDate(text16, false);
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &moment, nullptr, expected, 64);
+    EXPECT_TRUE(text16 == expected);
+    Make(2024, 3, 5, 7, 8, 9).formatTime(text16, false);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &moment, nullptr, expected, 64);
+    EXPECT_TRUE(text16 == expected);
 }
 
 } // namespace
