@@ -239,6 +239,10 @@ public:
     // The variable's value (read in UTF-16 on Windows, stored as UTF-8) as the text; returns
     // the text, or null when the name is blank or the value is missing, empty or blank.
     const char* getEnvironmentVariable(const char* name);
+    // Replaces every %NAME% reference of the process environment by its value, however long the
+    // result; a blank text, or one the system cannot expand, stays as it is. Defined in the
+    // system library.
+    void expandEnvironment();
     // ---- Whole files (defined with the file stream, in the system library) ----
     // Replaces the text by the file's bytes, at most maxLength when 0 < maxLength. -1 (text
     // empty) when the file cannot be opened or fully read, or holds more than 1 GiB.
