@@ -1,6 +1,7 @@
 #include "DebugLog.h"
 
 #include "DFilename.h"
+#include "DRegistryKey.h"
 #include "DStringList.h"
 #include "PathFunctions.h"
 
@@ -46,6 +47,53 @@ CDebugLog::CDebugLog() : threadIds_(250)
     clock_.start();
     CDebugLog* none = nullptr;
     g_currentLog.compare_exchange_strong(none, this);
+}
+
+CDebugLog::CDebugLog(const char* fileName, const char* folder, int flags, const char* switchName,
+                     const char* initialText)
+    : CDebugLog()
+{
+    if (initialText)
+        bannerText_ = initialText;
+    append_ = (flags & LogAppend) != 0;
+    debuggerEcho_ = (flags & LogDebuggerEcho) != 0;
+
+    const char* name = fileName && *fileName ? fileName : "debug.log";
+    if (folder && *folder) {
+        DString base(folder);
+        if (folder[0] == '%') {
+            // "%NAME%..." names an environment variable whose value is the folder.
+            const char* end = std::strchr(folder + 1, '%');
+            const size_t length = end ? static_cast<size_t>(end - folder - 1) : std::strlen(folder + 1);
+            if (length <= 255) {
+                DString variableName;
+                variableName.append(folder + 1, static_cast<int64>(length));
+                DString value;
+                if (value.getEnvironmentVariable(variableName.str()))
+                    base = value;
+            }
+        }
+        base.appendPath(name);
+        fileName_ = base;
+    } else {
+        GetTempFilePath(fileName_, name);
+    }
+    baseName_ = fileName_;
+
+    // The first start rule that holds starts the log.
+    DString value;
+    uint32 debug = 0;
+    if (flags & LogStartNow) {
+        StartLogging();
+    } else if ((flags & LogStartOnEnvironment) && switchName && !DString(switchName).isBlank() &&
+               value.getEnvironmentVariable(switchName)) {
+        DebugOutput("Starting debug logging due to environment variable", switchName);
+        StartLogging();
+    } else if ((flags & LogStartOnRegistry) && switchName &&
+               ReadRegistryDword(HKEY_CURRENT_USER, switchName, "Debug", &debug) == 0 && debug != 0) {
+        DebugOutput("Starting debug logging due to registry key", switchName);
+        StartLogging();
+    }
 }
 
 CDebugLog::~CDebugLog()
@@ -173,6 +221,33 @@ void CDebugLog::Reopen()
     DCriticalSectionLock lock(lock_);
     if (file_.open(fileName_.str(), 0x406) == 0)
         file_.seek(file_.getLength());
+}
+
+void CDebugLog::SetLogName(const char* name)
+{
+    setNames(name);
+    DebugOutput("SetLogName", name);
+    const bool wasOn = isOn();
+    Close();
+    if (wasOn)
+        OpenLog(fileName_.str(), false);
+}
+
+bool CDebugLog::StartLogging(const char* name, bool appendMode)
+{
+    DebugOutput("StartLogging", name);
+    Close();
+    SetLogName(name);
+    if (fileName_.isBlank())
+        return true;
+    DebugOutput("Opening log file", fileName_.str());
+    OpenLog(fileName_.str(), appendMode);
+    if (!file_.isOpen()) {
+        DebugOutputValue("Unable to open log file, error = ", file_.getLastError());
+        return false;
+    }
+    DebugOutput("Log file opened OK");
+    return true;
 }
 
 void CDebugLog::setNames(const char* name)
@@ -305,31 +380,12 @@ bool IsDebugLogOn()
 
 void SetLogName(const char* name)
 {
-    CDebugLog& log = MainDebugLog();
-    log.setNames(name);
-    DebugOutput("SetLogName", name);
-    const bool wasOn = log.isOn();
-    log.Close();
-    if (wasOn)
-        log.OpenLog(log.fileName().str(), false);
+    MainDebugLog().SetLogName(name);
 }
 
 bool StartLogging(const char* name)
 {
-    DebugOutput("StartLogging", name);
-    CDebugLog& log = MainDebugLog();
-    log.Close();
-    SetLogName(name);
-    if (log.fileName().isBlank())
-        return true;
-    DebugOutput("Opening log file", log.fileName().str());
-    log.OpenLog(log.fileName().str(), false);
-    if (!log.file().isOpen()) {
-        DebugOutputValue("Unable to open log file, error = ", log.file().getLastError());
-        return false;
-    }
-    DebugOutput("Log file opened OK");
-    return true;
+    return MainDebugLog().StartLogging(name, false);
 }
 
 void ReopenDebugLog()

@@ -25,11 +25,26 @@ private:
     CRITICAL_SECTION& section_;
 };
 
+// Behaviour of a log built with flags.
+enum : int {
+    LogSplitLines = 0x2,       // a text with line breaks becomes one line per piece (always so)
+    LogAppend = 0x4,           // opening the file appends to it
+    LogDebuggerEcho = 0x10,    // every line also goes to the debugger output
+    LogStartNow = 0x2000,      // start logging at once
+    LogStartOnEnvironment = 0x4000, // start when the environment variable named by the switch is set
+    LogStartOnRegistry = 0x8000,    // start when HKCU\<switch> has a non-zero DWORD "Debug"
+};
+
 class CDebugLog {
 public:
     static const int kLevelSlots = 300;
 
     CDebugLog();
+    // A log told its file and behaviour: the file is folder (a leading "%NAME%" read from the
+    // environment) joined with fileName ("debug.log" when empty), or the temporary folder joined
+    // with it; the flags choose appending, debugger echo and a start rule; initialText becomes the
+    // banner text.
+    CDebugLog(const char* fileName, const char* folder, int flags, const char* switchName, const char* initialText);
     ~CDebugLog();
     CDebugLog(const CDebugLog&) = delete;
     CDebugLog& operator=(const CDebugLog&) = delete;
@@ -37,6 +52,11 @@ public:
     bool isOn() const { return enabled_.load(std::memory_order_acquire); }
     void CheckEnabled();
     void StartLogging();
+    // Starts a fresh (or, with appendMode, continued) file under name (relative names lie in the
+    // temporary folder); true for a blank name, false when the file cannot be opened.
+    bool StartLogging(const char* name, bool appendMode);
+    // Takes name as the file name (relative: in the temporary folder); an open log moves there.
+    void SetLogName(const char* name);
     // Opens name (blank: the current name) anew or for appending and makes this log current when
     // another log is current. On failure tries once more under a numbered name beside the base
     // name. 0 when the file is open and logging is on.

@@ -1,6 +1,7 @@
 #include "DebugLog.h"
 #include "DebugLogScope.h"
 #include "TestFolder.h"
+#include "ThrowawayKey.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,69 @@ TEST(DebugLog, DebuggerOutputHasItsOwnLineEnd)
     EXPECT_EQ(g_debuggerOutput[0], L"hello there");
     EXPECT_EQ(g_debuggerOutput[1], L"\r\n");
     EXPECT_EQ(g_debuggerOutput[2], L"value 1,234,567");
+}
+
+TEST(DebugLogWithFlags, NamesTheFileFromFolderAndName)
+{
+    DString temp;
+    GetTempFilePath(temp, "Korvane_HitlumePlugin.log");
+    CDebugLog plugin("Korvane_HitlumePlugin.log", "", LogSplitLines | LogDebuggerEcho, "", nullptr);
+    EXPECT_STREQ(plugin.fileName().str(), temp.str());
+    EXPECT_FALSE(plugin.file().isOpen()); // nothing is opened until StartLogging
+
+    SetEnvironmentVariableW(L"KRVLOGDIR", L"C:\\Logs");
+    CDebugLog fromVariable("x.log", "%KRVLOGDIR%\\sub", 0, nullptr, "banner");
+    EXPECT_STREQ(fromVariable.fileName().str(), "C:\\Logs\\x.log");
+    EXPECT_STREQ(fromVariable.bannerText().str(), "banner");
+    SetEnvironmentVariableW(L"KRVLOGDIR", nullptr);
+    CDebugLog literal("x.log", "%KRVLOGDIR%\\sub", 0, nullptr, nullptr);
+    EXPECT_STREQ(literal.fileName().str(), "%KRVLOGDIR%\\sub\\x.log");
+    CDebugLog defaultName(nullptr, "C:\\Logs", 0, nullptr, nullptr);
+    EXPECT_STREQ(defaultName.fileName().str(), "C:\\Logs\\debug.log");
+}
+
+TEST(DebugLogWithFlags, StartRules)
+{
+    TestFolder folder;
+    {
+        CDebugLog now("now.log", folder.path(), LogStartNow, nullptr, nullptr);
+        EXPECT_TRUE(now.file().isOpen());
+    }
+    {
+        CDebugLog unset("env.log", folder.path(), LogStartOnEnvironment, "KRV_NO_SUCH_SWITCH", nullptr);
+        EXPECT_FALSE(unset.file().isOpen());
+        SetEnvironmentVariableW(L"KRV_LOG_SWITCH", L"1");
+        CDebugLog set("env.log", folder.path(), LogStartOnEnvironment, "KRV_LOG_SWITCH", nullptr);
+        EXPECT_TRUE(set.file().isOpen());
+        SetEnvironmentVariableW(L"KRV_LOG_SWITCH", nullptr);
+    }
+    ThrowawayKey key;
+    ASSERT_TRUE(key.created());
+    {
+        CDebugLog off("reg.log", folder.path(), LogStartOnRegistry, key.path().c_str(), nullptr);
+        EXPECT_FALSE(off.file().isOpen());
+    }
+    const DWORD one = 1;
+    RegSetValueExW(key.key(), L"Debug", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    CDebugLog on("reg.log", folder.path(), LogStartOnEnvironment | LogStartOnRegistry, key.path().c_str(), nullptr);
+    EXPECT_TRUE(on.file().isOpen());
+}
+
+TEST(DebugLogWithFlags, StartLoggingCanContinueAFile)
+{
+    TestFolder folder;
+    const std::string path = folder.file("continued.log");
+    {
+        CDebugLog first;
+        ASSERT_TRUE(first.StartLogging(path.c_str(), false));
+        first.Log("one");
+    }
+    CDebugLog second;
+    ASSERT_TRUE(second.StartLogging(path.c_str(), true));
+    second.Log("two");
+    second.Close();
+    EXPECT_EQ(TestFolder::ReadBytes(path), kStart + "one\r\ntwo\r\n");
+    EXPECT_TRUE(second.StartLogging("", false)); // a blank name: nothing to open, not a failure
 }
 
 } // namespace
