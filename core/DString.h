@@ -191,6 +191,11 @@ public:
     void appendHtmlEscaped(const char* text, bool newlineAsBreak);
     // In place, line feeds as "<BR>".
     void htmlEscape();
+    // Appends an XML attribute: a blank, name, '=' and the value in double quotes, the value
+    // written by appendHtmlEscaped (no "<BR>") so that no byte of it can end the quotes.
+    void appendAttribute(const char* name, const char* value);
+    // The value in decimal.
+    void appendAttribute(const char* name, int64 value);
     // Appends text with every byte but ASCII letters and digits as '%' and two lower-case hex
     // digits.
     void appendPercentEncoded(const char* text);

@@ -96,6 +96,24 @@ void DString::htmlEscape()
     appendHtmlEscaped(copy.str(), true);
 }
 
+void DString::appendAttribute(const char* name, const char* value)
+{
+    append(' ');
+    append(name);
+    append("=\"");
+    appendHtmlEscaped(value, false);
+    append('"');
+}
+
+void DString::appendAttribute(const char* name, int64 value)
+{
+    append(' ');
+    append(name);
+    append("=\"");
+    append(value);
+    append('"');
+}
+
 void DString::appendPercentEncoded(const char* text)
 {
     if (!text)

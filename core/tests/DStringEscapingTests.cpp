@@ -50,6 +50,19 @@ TEST(DStringEscaping, HtmlReferences)
     EXPECT_EQ(Text(none), "keep");
 }
 
+TEST(DStringEscaping, Attributes)
+{
+    DString s("<a");
+    s.appendAttribute("type", "span");
+    s.appendAttribute("n", static_cast<int64>(-12));
+    s.appendAttribute("big", static_cast<int64>(2147483648LL));
+    s.appendAttribute("q", "say \"hi\" & <go>\n");
+    s.appendAttribute("empty", "");
+    s.appendAttribute("null", nullptr);
+    EXPECT_EQ(Text(s), "<a type=\"span\" n=\"-12\" big=\"2147483648\""
+                       " q=\"say &quot;hi&quot; &amp; &lt;go&gt;\n\" empty=\"\" null=\"\"");
+}
+
 TEST(DStringEscaping, UrlAndPercentEncoders)
 {
     struct Case {

@@ -1,0 +1,50 @@
+#include "TagAttributes.h"
+
+#include "TextCompare.h"
+
+void CTagAttributes::assign(const char* line)
+{
+    clear();
+    appendTokens(line, "< =>\n\r", false);
+}
+
+int32 CTagAttributes::find(const char* name) const
+{
+    for (int32 i = 1; i < count(); i += 2) {
+        if (CompareNoCase(item(i), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const char* CTagAttributes::getText(const char* name) const
+{
+    const int32 index = find(name);
+    return index < 0 ? "" : item(index + 1); // item() is "" past the last token
+}
+
+bool CTagAttributes::getInt(const char* name, int32& value) const
+{
+    return ParseDecimalInt32(getText(name), value);
+}
+
+bool ParseDecimalInt32(const char* text, int32& value)
+{
+    if (!text)
+        return false;
+    const bool negative = *text == '-';
+    const char* p = negative ? text + 1 : text;
+    if (*p == 0)
+        return false;
+    const int64 limit = negative ? 2147483648LL : 2147483647LL;
+    int64 magnitude = 0;
+    for (; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit)
+            return false;
+    }
+    value = static_cast<int32>(negative ? -magnitude : magnitude);
+    return true;
+}
