@@ -263,6 +263,14 @@ public:
     // As saveToFile; a failure throws DFileException for "writing text file".
     void saveToFileOrThrow(const char* fileName, bool append) const;
 
+    // Appends text (length < 0: up to the NUL) safe for one log line: bytes 0x20-0x7F as they are
+    // ("%" before a hex digit doubled), every other byte as "%" and two upper-case hex digits; CR
+    // and LF kept unless escapeLineBreaks.
+    void appendLogEscaped(const char* text, int64 length, bool escapeLineBreaks);
+    // The same for UTF-16: units U+0020-U+D7FF (but U+200C-U+200F) as UTF-8, others as "U+XXXX"
+    // (256 and above) or "%XX".
+    void appendLogEscapedWide(const wchar_t* text, int64 length, bool escapeLineBreaks);
+
     // The system's message for code (-1: the thread's last error), trailing white space removed,
     // then " (code)"; just "(code)" when the system has no message. Code 0 changes nothing.
     void setSystemErrorText(int code);

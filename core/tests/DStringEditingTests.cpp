@@ -225,4 +225,34 @@ TEST(DStringEditing, EnvironmentVariablesWithNonAsciiLetters)
 }
 #endif
 
+TEST(DStringLogEscaping, OneSafeLine)
+{
+    struct Case {
+        const char* text;
+        bool escapeLineBreaks;
+        const char* expected;
+    } cases[] = {
+        {"50%3A", false, "50%%3A"},
+        {"100% sure", false, "100% sure"},
+        {"a\tb", false, "a%09b"},
+        {"caf\xC3\xA9", false, "caf%C3%A9"},
+        {"one\r\ntwo", false, "one\r\ntwo"},
+        {"one\r\ntwo", true, "one%0D%0Atwo"},
+        {"end%", false, "end%"},
+    };
+    for (const Case& c : cases) {
+        DString out;
+        out.appendLogEscaped(c.text, -1, c.escapeLineBreaks);
+        EXPECT_STREQ(out.str(), c.expected) << c.text;
+    }
+    DString cut;
+    cut.appendLogEscaped("abc%41", 4, false); // the '%' is last within the length
+    EXPECT_STREQ(cut.str(), "abc%");
+
+    const wchar_t wide[] = {L'a', 0x00E9, 0x200D, 0x4E2D, 0xD83D, L'%', L'4', 0x0007, 0};
+    DString wideOut;
+    wideOut.appendLogEscapedWide(wide, -1, false);
+    EXPECT_STREQ(wideOut.str(), "a\xC3\xA9U+200D\xE4\xB8\xADU+D83D%%4%07");
+}
+
 } // namespace
