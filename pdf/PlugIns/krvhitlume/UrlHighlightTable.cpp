@@ -1,0 +1,345 @@
+// The URL hand-off table's file: reading, replacing, the lock, the key and the operations.
+#include "UrlHighlightTable.h"
+
+#include "DFile.h"
+#include "DWString.h"
+#include "DebugLog.h"
+#include "DigestHelpers.h"
+#include "FileSystem.h"
+#include "SpecialFolders.h"
+
+#include <ctime>
+#include <random>
+
+const char* UrlHighlightTableFileName = "Korvane_pxtbl.log";
+
+namespace {
+
+const int kMaxEntriesBeforeReset = 128;
+const int kTempNameAttempts = 16;
+const int kReplaceAttempts = 50;
+const DWORD kRetryDelayMs = 10;
+
+DString g_testFileName;
+int64 (*g_testClock)() = nullptr;
+
+int64 SystemClock() { return static_cast<int64>(_time64(nullptr)); }
+
+DWString LongWide(const char* path)
+{
+    DWString wide(path);
+    AddLongPathPrefix(wide, false);
+    return wide;
+}
+
+// The folder of a file name; empty when it has none.
+DString FolderOf(const char* fileName)
+{
+    DString folder(fileName);
+    if (folder.removeLastComponent() < 0)
+        folder.clear();
+    return folder;
+}
+
+// A name in folder that nobody can guess beforehand.
+void MakeTempName(const DString& folder, DString& out)
+{
+    static std::random_device device;
+    out = folder;
+    DString name("Korvane_pxtbl.");
+    name.appendHex(static_cast<unsigned long>(GetCurrentProcessId()));
+    name << '.';
+    name.appendHex(static_cast<unsigned long long>(device()) << 32 | device());
+    name << ".tmp";
+    out.appendPath(name.str());
+}
+
+} // namespace
+
+CUrlHighlightTable::CUrlHighlightTable() {}
+
+void CUrlHighlightTable::init()
+{
+    if (!g_testFileName.isEmpty()) {
+        fileName = g_testFileName;
+        return;
+    }
+    DString folder;
+    GetLowIntegrityTempFolder(folder);
+    fileName = folder;
+    fileName.appendPath(UrlHighlightTableFileName);
+}
+
+int64 CUrlHighlightTable::now() const
+{
+    if (clock_)
+        return clock_();
+    return g_testClock ? g_testClock() : SystemClock();
+}
+
+bool CUrlHighlightTable::readText(const char* name, DString& text, DWORD& error) const
+{
+    text.clear();
+    error = 0;
+    DFile file;
+    file.setRefuseLinks(true);
+    if (file.open(name, ModeRead | ModeShareNonConflicting) != 0) {
+        error = file.getLastError();
+        return false;
+    }
+    const int64 size = file.getLength();
+    if (size > kUrlHighlightLargestFile) {
+        // Nobody writes such a file: it is left to the next rewrite.
+        DebugLog("Table file too large, ignored:", size);
+        return true;
+    }
+    if (size == 0)
+        return true;
+    text.reserve(size);
+    if (file.readBlock(text.data(), size) != size) {
+        error = file.getLastError();
+        text.clear();
+        return false;
+    }
+    text.setLength(size);
+    return true;
+}
+
+bool CUrlHighlightTable::load()
+{
+    lists.clear();
+    DebugLog("R", fileName.str());
+    DString text;
+    DWORD error = 0;
+    if (!readText(fileName.str(), text, error)) {
+        DebugLog("Read failed: ", static_cast<uint32>(error));
+        // The viewer's sandbox gives its processes a temporary folder of that name below the
+        // low-integrity one: the table is in the folder above.
+        if (fileName.findNoCase("acrord32_sbx") < 0)
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; // no table yet
+        fileName.removeLastComponent();
+        fileName.removeLastComponent();
+        fileName.appendPath(UrlHighlightTableFileName);
+        if (!readText(fileName.str(), text, error)) {
+            DebugLog("Read failed: ", static_cast<uint32>(error));
+            return false;
+        }
+    }
+    int rejected = 0;
+    ParseUrlHighlightTable(text.str(), text.length(), now(), lists, &rejected);
+    if (rejected > 0)
+        DebugLog("Lines rejected:", rejected);
+    for (int i = 0; i < lists.count(); ++i)
+        DebugLog("L", lists.texts.item(i));
+    return true;
+}
+
+void CUrlHighlightTable::addEntry(const char* url, int64 time)
+{
+    if (lists.count() > kMaxEntriesBeforeReset)
+        lists.clear();
+    if (!url || static_cast<int64>(strlen(url)) >= kUrlHighlightLargestUrl)
+        return;
+    DString key;
+    MakeUrlHighlightKey(url, key);
+    if (!IsStorableUrlHighlightText(key.str(), key.length())) {
+        DebugLog("Entry refused:", key.str());
+        return;
+    }
+    lists.append(GetCurrentProcessId(), time != 0 ? time : now(), key.str());
+}
+
+void CUrlHighlightTable::expireOwnEntries()
+{
+    const uint32 own = GetCurrentProcessId();
+    DString text("PID: ");
+    text.appendHex(static_cast<unsigned int>(own));
+    DebugLog(text.str());
+    for (int i = 0; i < lists.count(); ++i) {
+        if (*lists.processIds.at(i) == own)
+            *lists.times.at(i) = 0;
+    }
+}
+
+bool CUrlHighlightTable::write()
+{
+    const int64 current = now();
+    const int first = lists.count() > kUrlHighlightMaxEntries ? lists.count() - kUrlHighlightMaxEntries : 0;
+    DString output;
+    for (int i = first; i < lists.count(); ++i) {
+        const char* text = lists.texts.item(i);
+        if (IsUrlHighlightEntryLive(*lists.times.at(i), current)) {
+            FormatUrlHighlightLine(*lists.processIds.at(i), *lists.times.at(i), text, output);
+            DebugLog("Include: ", text);
+        } else {
+            DebugLog("Expired: ", text);
+        }
+    }
+    if (output.isBlank()) {
+        DebugLog("X-blank", fileName.str());
+        return RemoveFile(fileName.str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    DebugLog("W", fileName.str());
+    DebugLog("output", output.str());
+    const DString folder = FolderOf(fileName.str());
+    if (!folder.isEmpty() && !DirectoryExists(folder.str())) {
+        DebugLog("Creating TEMP directory", folder.str());
+        if (!MakeDirectoryTree(folder.str()))
+            DebugLogError("Unable to create TEMP directory", folder.str(), "");
+    }
+    return replaceFile(output);
+}
+
+// Writes output to a new file beside the table and moves it over the table, so that a reader
+// sees the old table or the new one, never a part.
+bool CUrlHighlightTable::replaceFile(const DString& output) const
+{
+    const DString folder = FolderOf(fileName.str());
+    DString tempName;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kTempNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        MakeTempName(folder, tempName);
+        handle = OpenFileHandle(tempName.str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        DebugLog("Write failed: ", static_cast<uint32>(GetLastError()));
+        return false;
+    }
+    {
+        DFile temp;
+        temp.attachHandle(handle, ModeWrite, true, tempName.str());
+        if (temp.writeBlock(output.str(), output.length()) != output.length()) {
+            const uint32 error = temp.getLastError();
+            temp.close();
+            RemoveFile(tempName.str());
+            DebugLog("Write failed: ", error);
+            return false;
+        }
+    }
+    const DWString from = LongWide(tempName.str());
+    const DWString to = LongWide(fileName.str());
+    for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
+        if (MoveFileExW(from.str(), to.str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        Sleep(kRetryDelayMs);
+    }
+    const DWORD error = GetLastError();
+    RemoveFile(tempName.str());
+    DebugLog("Write failed: ", static_cast<uint32>(error));
+    return false;
+}
+
+CUrlHighlightTableLock::CUrlHighlightTableLock(const char* tableFileName, DWORD timeoutMs)
+{
+    DString lockName(tableFileName);
+    lockName << ".lock";
+    const DWORD start = GetTickCount();
+    for (;;) {
+        // No sharing: a second opener fails until the holder closes. A link is opened itself.
+        handle_ = OpenFileHandle(lockName.str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle_ != INVALID_HANDLE_VALUE)
+            return;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || GetTickCount() - start >= timeoutMs) {
+            DebugLog("Table lock not taken: ", static_cast<uint32>(error));
+            return;
+        }
+        Sleep(1);
+    }
+}
+
+CUrlHighlightTableLock::~CUrlHighlightTableLock()
+{
+    if (handle_ != INVALID_HANDLE_VALUE)
+        CloseHandle(handle_);
+}
+
+void MakeUrlHighlightKey(const char* url, DString& out)
+{
+    DString source;
+    UrlHighlightKeySource(url, source);
+    DString digest;
+    DigestMd5(source.str(), static_cast<size_t>(source.length()), digest);
+    out.appendHexDump(digest.str(), digest.length());
+    const char* tail = url ? strstr(url, "#xml") : nullptr;
+    if (tail)
+        out << tail;
+}
+
+bool LookupUrlHighlightEntry(const char* documentUrl, DString& mappedUrl)
+{
+    DString key;
+    MakeUrlHighlightKey(documentUrl, key);
+    CUrlHighlightTable table;
+    table.init();
+    {
+        CUrlHighlightTableLock lock(table.fileName.str());
+        table.load();
+    }
+    const int index = table.lists.texts.findLastWithPrefix(key.str());
+    if (index < 0)
+        return false;
+    mappedUrl = table.lists.texts.item(index);
+    MakeMappedUrl(documentUrl, mappedUrl);
+    return true;
+}
+
+bool LookupUrlHighlightEntry(const wchar_t* documentUrl, DString& mappedUrl)
+{
+    const DString url(documentUrl ? documentUrl : L"");
+    return LookupUrlHighlightEntry(url.str(), mappedUrl);
+}
+
+void AddUrlHighlightEntry(const char* url, int64 time)
+{
+    if (!url || !strstr(url, "#xml"))
+        return;
+    CUrlHighlightTable table;
+    table.init();
+    CUrlHighlightTableLock lock(table.fileName.str());
+    table.load();
+    table.addEntry(url, time);
+    table.write();
+}
+
+void AddUrlHighlightEntry(const wchar_t* url, int64 time)
+{
+    if (!url || !wcsstr(url, L"#xml"))
+        return;
+    const DString text(url);
+    AddUrlHighlightEntry(text.str(), time);
+}
+
+void PurgeOwnUrlHighlightEntries()
+{
+    CUrlHighlightTable table;
+    table.init();
+    CUrlHighlightTableLock lock(table.fileName.str());
+    table.load();
+    table.expireOwnEntries();
+    table.write();
+}
+
+void RefreshUrlHighlightTable()
+{
+    CUrlHighlightTable table;
+    table.init();
+    CUrlHighlightTableLock lock(table.fileName.str());
+    table.load();
+    table.write();
+}
+
+void ClearUrlHighlightTable()
+{
+    CUrlHighlightTable table;
+    table.init();
+    CUrlHighlightTableLock lock(table.fileName.str());
+    table.write();
+}
+
+void SetUrlHighlightTableFileForTesting(const char* path) { g_testFileName = path ? path : ""; }
+
+void SetUrlHighlightClockForTesting(int64 (*clock)()) { g_testClock = clock; }

@@ -1,0 +1,84 @@
+#pragma once
+// The URL hand-off table: the browser helper adds the hit data of a PDF link under an MD5 key of
+// the link's URL; the viewer plug-in, in another (often sandboxed) process, looks the document's
+// URL up. The table is the file "Korvane_pxtbl.log" in the low-integrity temporary folder, read
+// whole and rewritten whole; the operations of all processes take turns on a lock file beside it.
+
+#include "DFilename.h"
+#include "DString.h"
+#include "UrlHighlightTableText.h"
+
+#include <windows.h>
+
+extern const char* UrlHighlightTableFileName;
+
+class CUrlHighlightTable {
+public:
+    CUrlHighlightTable();
+    CUrlHighlightTable(const CUrlHighlightTable&) = delete;
+    CUrlHighlightTable& operator=(const CUrlHighlightTable&) = delete;
+
+    // fileName = the table file in the low-integrity temporary folder (or the test file).
+    void init();
+    void setFileName(const char* name) { fileName = name; }
+    // The clock in seconds since 1970; null: the C run time's clock.
+    void setClock(int64 (*clock)()) { clock_ = clock; }
+    int64 now() const;
+
+    // Replaces the lists by the live entries of the file; false when the file cannot be read
+    // (a missing file is an empty table). A table in the viewer sandbox's folder that cannot be
+    // read is read from the folder above, where fileName then points.
+    bool load();
+    // Appends an entry for url (time 0: now) unless the url is too long or holds a line end.
+    void addEntry(const char* url, int64 time);
+    // Marks the calling process's entries expired, so that write drops them.
+    void expireOwnEntries();
+    // Writes the live entries (the last 31) through a new file that replaces the table; deletes
+    // the table when none is left. false when the table could not be replaced or deleted.
+    bool write();
+
+    UrlHighlightLists lists;
+    DFilename fileName;
+
+private:
+    bool readText(const char* name, DString& text, DWORD& error) const;
+    bool replaceFile(const DString& output) const;
+
+    int64 (*clock_)() = nullptr;
+};
+
+// Holds the table's lock file, so that one operation at a time reads and rewrites the table.
+// Waits at most timeoutMs for it; without it the operation goes on (isHeld false).
+class CUrlHighlightTableLock {
+public:
+    explicit CUrlHighlightTableLock(const char* tableFileName, DWORD timeoutMs = 3000);
+    ~CUrlHighlightTableLock();
+    CUrlHighlightTableLock(const CUrlHighlightTableLock&) = delete;
+    CUrlHighlightTableLock& operator=(const CUrlHighlightTableLock&) = delete;
+    bool isHeld() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// out += the 32 lower-case hexadecimal digits of the MD5 digest of url cut before its first
+// "#xml", then url's tail from that "#xml".
+void MakeUrlHighlightKey(const char* url, DString& out);
+
+// true when an entry for documentUrl exists; mappedUrl = documentUrl with the last such entry's
+// tail from "#xml".
+bool LookupUrlHighlightEntry(const char* documentUrl, DString& mappedUrl);
+bool LookupUrlHighlightEntry(const wchar_t* documentUrl, DString& mappedUrl);
+// Adds an entry for url (time 0: now); nothing unless url contains "#xml".
+void AddUrlHighlightEntry(const char* url, int64 time);
+void AddUrlHighlightEntry(const wchar_t* url, int64 time);
+// Removes the entries the calling process added.
+void PurgeOwnUrlHighlightEntries();
+// Loads and writes the table, which drops expired entries.
+void RefreshUrlHighlightTable();
+// Writes an empty table, which deletes the file.
+void ClearUrlHighlightTable();
+
+// The table file and the clock every table uses from now on (null: the real ones); for tests.
+void SetUrlHighlightTableFileForTesting(const char* path);
+void SetUrlHighlightClockForTesting(int64 (*clock)());
