@@ -2,6 +2,7 @@
 #include "DString.h"
 
 #include "DWString.h"
+#include "NumberFormat.h"
 #include "TextCompare.h"
 #include "TextEncodings.h"
 
@@ -25,18 +26,6 @@ bool HasHighByteOrEscape(const char* text, int64 n)
 bool IsAsciiLetterOrDigit(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// The value of a hexadecimal digit, or -1.
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void AppendEscapedByte(DString& out, unsigned char c)
@@ -174,8 +163,8 @@ void DString::assignUrlDecoded(const char* text, int64 length)
     for (int64 i = 0; i < n; ++i) {
         const char c = text[i];
         if (c == '%' && i + 2 < n) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
             const int value = high * 16 + low;
             if (high >= 0 && low >= 0 && value != 0) {
                 appendNoTerminate(static_cast<char>(value));

@@ -1,22 +1,12 @@
 // URL query texts and the name/value pairs of a DStringList.
 #include "DStringList.h"
 
+#include "NumberFormat.h"
 #include "TextCompare.h"
 
 #include <cstring>
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void AppendPair(DStringList& list, DString& name, DString& value)
 {
@@ -50,8 +40,8 @@ void DStringList::parseQuery(const char* query)
             // As many of the next two characters as are hexadecimal digits, never past the end.
             int byte = 0;
             int digits = 0;
-            while (digits < 2 && i + 1 + digits < end && HexValue(query[i + 1 + digits]) >= 0)
-                byte = byte * 16 + HexValue(query[i + 1 + digits++]);
+            while (digits < 2 && i + 1 + digits < end && HexDigitValue(query[i + 1 + digits]) >= 0)
+                byte = byte * 16 + HexDigitValue(query[i + 1 + digits++]);
             if (digits == 0 || byte == 0) {
                 piece->append('%'); // "%00" or a lone '%' stays as text: a NUL would cut the item
                 continue;

@@ -1,16 +1,13 @@
 // Text made safe for one log line.
 #include "DString.h"
 
+#include "NumberFormat.h"
+
 #include <cstring>
 
 namespace {
 
 const char kUpperHex[] = "0123456789ABCDEF";
-
-bool IsHexDigit(unsigned c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 void AppendPercentByte(DString& out, unsigned value)
 {
@@ -32,7 +29,7 @@ void DString::appendLogEscaped(const char* text, int64 length, bool escapeLineBr
             append(static_cast<char>(c));
         } else if (c >= 0x20 && c <= 0x7F) {
             append(static_cast<char>(c));
-            if (c == '%' && i + 1 < length && IsHexDigit(static_cast<unsigned char>(text[i + 1])))
+            if (c == '%' && i + 1 < length && HexDigitValue(static_cast<unsigned char>(text[i + 1])) >= 0)
                 append('%');
         } else {
             AppendPercentByte(*this, c);
@@ -56,7 +53,7 @@ void DString::appendLogEscapedWide(const wchar_t* text, int64 length, bool escap
         } else if (u >= 0x20 && u <= 0xD7FF && !(u >= 0x200C && u <= 0x200F)) {
             const wchar_t unit = static_cast<wchar_t>(u);
             appendWide(&unit, 1);
-            if (u == '%' && i + 1 < length && IsHexDigit(static_cast<uint32>(text[i + 1]) & 0xFFFF))
+            if (u == '%' && i + 1 < length && HexDigitValue(static_cast<uint32>(text[i + 1]) & 0xFFFF) >= 0)
                 append('%');
         } else if (u >= 256) {
             append("U+", 2);

@@ -50,17 +50,6 @@ bool FillField(const char* digits, char* out, int width, char fill)
     return n >= count;
 }
 
-int HexDigitValue(unsigned c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
-
 template <typename Char>
 uint32 ParseHexDigits(const Char* text)
 {
@@ -143,6 +132,17 @@ bool FormatUIntPadded(uint32 value, char* out, int width, char fill, int radix)
     char digits[72];
     FormatUInt(value, digits, sizeof digits, radix);
     return FillField(digits, out, width, fill);
+}
+
+int HexDigitValue(unsigned c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    return -1;
 }
 
 int ParseHex(const char* text)

@@ -27,6 +27,9 @@ bool FormatInt64Padded(int64 value, char* out, int width, char fill, int radix);
 bool FormatIntPadded(int value, char* out, int width, char fill, int radix);
 bool FormatUIntPadded(uint32 value, char* out, int width, char fill, int radix);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1.
+int HexDigitValue(unsigned c);
+
 // Hexadecimal digits from the first character on, stopping at any other character; 32-bit
 // arithmetic that wraps; 0 for an empty or non-hexadecimal text.
 int ParseHex(const char* text);
