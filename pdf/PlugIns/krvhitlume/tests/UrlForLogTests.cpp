@@ -39,4 +39,27 @@ TEST(UrlForLog, NullAppendsNothing)
     EXPECT_STREQ(out.str(), "URL: ");
 }
 
+TEST(UrlForLog, SecretHeaderValuesAreMasked)
+{
+    struct Case {
+        const char* headers;
+        const char* expected;
+    } cases[] = {
+        {"Cookie: a=1; b=2\r\nAccept: */*\r\n", "Cookie: ********\r\nAccept: */*\r\n"},
+        {"set-cookie: id=9\nAUTHORIZATION: Basic dXNlcjpwdw==", "set-cookie: ********\nAUTHORIZATION: ********"},
+        {"Proxy-Authorization : Negotiate x\r\n", "Proxy-Authorization : ********\r\n"},
+        {"Cookies: kept\r\nX-Cookie: kept", "Cookies: kept\r\nX-Cookie: kept"},
+        {"no colon line\r\n", "no colon line\r\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        DString out;
+        AppendHeadersForLog(out, c.headers);
+        EXPECT_STREQ(out.str(), c.expected) << c.headers;
+    }
+    DString none("x");
+    AppendHeadersForLog(none, nullptr);
+    EXPECT_STREQ(none.str(), "x");
+}
+
 } // namespace
