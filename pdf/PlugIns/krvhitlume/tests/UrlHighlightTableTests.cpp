@@ -246,4 +246,47 @@ TEST_F(UrlHighlightTableTest, ConcurrentWritersLoseNoEntryAndLeaveNoPartialFile)
     EXPECT_EQ(0, strayFiles());
 }
 
+// Two processes add entries at once; the table keeps every entry.
+TEST(UrlHighlightTableProcesses, TwoWritingProcessesLoseNoEntry)
+{
+    TestFolder folder;
+    const std::string tableFile = folder.file("Korvane_pxtbl.log");
+    DString writer;
+    GetProgramFolder(writer);
+    writer.appendPath("HandoffTableWriter.exe");
+    const int kPerWriter = 15;
+    PROCESS_INFORMATION processes[2] {};
+    for (int id = 1; id <= 2; ++id) {
+        std::string command = "\"" + std::string(writer.str()) + "\" \"" + tableFile + "\" " + std::to_string(id) + " " +
+                              std::to_string(kPerWriter);
+        DWString wideCommand(command.c_str());
+        STARTUPINFOW startup {};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(CreateProcessW(nullptr, wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &processes[id - 1]))
+            << GetLastError();
+    }
+    for (PROCESS_INFORMATION& process : processes) {
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        EXPECT_EQ(exitCode, 0u);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    SetUrlHighlightTableFileForTesting(tableFile.c_str());
+    CUrlHighlightTable table;
+    table.init();
+    ASSERT_TRUE(table.load());
+    EXPECT_EQ(2 * kPerWriter, table.lists.count());
+    for (int id = 1; id <= 2; ++id) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            DString key;
+            MakeUrlHighlightKey(("http://server/" + std::to_string(id) + "/" + std::to_string(i)).c_str(), key);
+            EXPECT_GE(table.lists.texts.findLastWithPrefix(key.str()), 0) << id << "/" << i;
+        }
+    }
+    SetUrlHighlightTableFileForTesting(nullptr);
+}
+
 } // namespace
