@@ -31,11 +31,16 @@ void ReportRegistryValue(const char* keyPath, const char* valueName, DString& ou
 
 // The Windows name and version text, e.g. "Windows 10 [10.00 Build 19045]".
 void AppendWindowsVersionText(DString& out);
-// "Environment: " and the Windows version text into the main log.
+class CDebugLog;
+
+// "Environment: " and the Windows version text into the main log, or into log.
 void LogEnvironment();
+void LogEnvironment(CDebugLog& log);
 // The banner that opens a program's log: rules of 88 '=', the identification line, the
 // environment line, "Log started:  " with UTC and local time, and the log's banner text.
 void WriteLogBanner();
+// The same banner in another log (the plug-in's and the browser helper's).
+void WriteLogBanner(CDebugLog& log);
 // The product name that begins the banner's identification line (the program's file name until a
 // program sets it), followed by the file name, platform, build tool, version and build date.
 void SetLogBannerProductName(const char* name);

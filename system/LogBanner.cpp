@@ -54,7 +54,11 @@ void AppendWindowsVersionText(DString& out)
 
 void LogEnvironment()
 {
-    CDebugLog& log = MainDebugLog();
+    LogEnvironment(MainDebugLog());
+}
+
+void LogEnvironment(CDebugLog& log)
+{
     if (!log.isOn())
         return;
     DString text;
@@ -64,7 +68,11 @@ void LogEnvironment()
 
 void WriteLogBanner()
 {
-    CDebugLog& log = MainDebugLog();
+    WriteLogBanner(MainDebugLog());
+}
+
+void WriteLogBanner(CDebugLog& log)
+{
     if (!log.isOn())
         return;
     LogRule(log);
@@ -77,7 +85,7 @@ void WriteLogBanner()
     DString identification;
     AppendLogBannerIdentification(identification);
     log.Log(identification.str());
-    LogEnvironment();
+    LogEnvironment(log);
     if (CDebugLog* current = CurrentDebugLog()) {
         DString started("Log started:  ");
         started << utc << " Local: " << local;
