@@ -118,13 +118,9 @@ void CDebugLog::Log(const wchar_t* text, const wchar_t* text2, const wchar_t* te
 {
     if (!isOn())
         return;
-    DStringFixedBuffer<256> line;
-    AppendWide(line, text);
-    line << ' ';
-    AppendWide(line, text2);
-    line << ' ';
-    AppendWide(line, text3);
-    Log(line.str());
+    DStringFixedBuffer<256> first;
+    AppendWide(first, text);
+    Log(first.str(), text2, text3);
 }
 
 void CDebugLog::Log(const wchar_t* text, int32 value)

@@ -28,6 +28,22 @@ std::string Line(uint32 processId, int64 time, const std::string& text)
 }
 
 // Points every table at a file in a fresh test folder, with the test clock.
+// The table holds the entries "http://server/<writer>/<i>" of writers 1 and 2, and nothing else.
+void ExpectEveryWriterEntry(int perWriter)
+{
+    CUrlHighlightTable table;
+    table.init();
+    ASSERT_TRUE(table.load());
+    EXPECT_EQ(2 * perWriter, table.lists.count());
+    for (int id = 1; id <= 2; ++id) {
+        for (int i = 0; i < perWriter; ++i) {
+            DString key;
+            MakeUrlHighlightKey(("http://server/" + std::to_string(id) + "/" + std::to_string(i)).c_str(), key);
+            EXPECT_GE(table.lists.texts.findLastWithPrefix(key.str()), 0) << id << "/" << i;
+        }
+    }
+}
+
 class UrlHighlightTableTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -232,17 +248,7 @@ TEST_F(UrlHighlightTableTest, ConcurrentWritersLoseNoEntryAndLeaveNoPartialFile)
     check.join();
 
     EXPECT_EQ(0, badReads.load());
-    CUrlHighlightTable table;
-    table.init();
-    ASSERT_TRUE(table.load());
-    EXPECT_EQ(2 * kPerWriter, table.lists.count());
-    for (int id = 1; id <= 2; ++id) {
-        for (int i = 0; i < kPerWriter; ++i) {
-            DString key;
-            MakeUrlHighlightKey(("http://server/" + std::to_string(id) + "/" + std::to_string(i)).c_str(), key);
-            EXPECT_GE(table.lists.texts.findLastWithPrefix(key.str()), 0) << id << "/" << i;
-        }
-    }
+    ExpectEveryWriterEntry(kPerWriter);
     EXPECT_EQ(0, strayFiles());
 }
 
@@ -275,17 +281,7 @@ TEST(UrlHighlightTableProcesses, TwoWritingProcessesLoseNoEntry)
         CloseHandle(process.hProcess);
     }
     SetUrlHighlightTableFileForTesting(tableFile.c_str());
-    CUrlHighlightTable table;
-    table.init();
-    ASSERT_TRUE(table.load());
-    EXPECT_EQ(2 * kPerWriter, table.lists.count());
-    for (int id = 1; id <= 2; ++id) {
-        for (int i = 0; i < kPerWriter; ++i) {
-            DString key;
-            MakeUrlHighlightKey(("http://server/" + std::to_string(id) + "/" + std::to_string(i)).c_str(), key);
-            EXPECT_GE(table.lists.texts.findLastWithPrefix(key.str()), 0) << id << "/" << i;
-        }
-    }
+    ExpectEveryWriterEntry(kPerWriter);
     SetUrlHighlightTableFileForTesting(nullptr);
 }
 
