@@ -31,6 +31,16 @@ public:
     // Appends a readable listing of the record.
     void Dump(DString& out) const;
 
+    // Defined by the viewer plug-in and the browser helper (library krv_plugin_fetch), not here.
+    // Whether the document at documentUrl may take hit data from xmlUrl under these options;
+    // the reason of a refusal goes to the debug log (HighlightingPolicy.h).
+    bool CheckHighlightingPolicy(const char* documentUrl, const char* xmlUrl) const;
+    // One HTTP GET with the plug-in's request settings and these options' security flags. True
+    // with the body in out; on failure (also a redirect, an HTTP error status or a body over
+    // 1 MB) out is left as it was.
+    bool HttpGetText(const char* url, DString& out) const;
+    bool HttpGetText(const wchar_t* url, DString& out) const;
+
     // The key below HKEY_CURRENT_USER that Read and Write use; tests point it at a key of their
     // own. A blank path restores the plug-in's key.
     void setKeyPath(const char* path);

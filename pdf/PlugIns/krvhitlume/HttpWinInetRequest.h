@@ -48,11 +48,25 @@ namespace HttpWinInetRequest {
 // within info.maxBytes, or when the local protocol library answered 200. On failure info.result
 // holds whatever was received and errorText/errorCode say why.
 bool Get(CHttpRequestInfo& info);
+
+// The request flags a request is made with: requestFlags without INTERNET_FLAG_SECURE and the
+// INTERNET_FLAG_IGNORE_CERT_* bits, then INTERNET_FLAG_SECURE for an https URL (whatever the
+// port), INTERNET_FLAG_NO_AUTO_REDIRECT, and INTERNET_FLAG_IGNORE_CERT_CN_INVALID / _DATE_INVALID
+// only for the matching bits of securityFlags (0x1000, 0x2000).
+uint32 RequestFlagsFor(uint32 requestFlags, uint32 securityFlags, bool httpsUrl);
 }
 
-// Offers url to the local protocol library (qmzprot.dll, only when already loaded, only for the
-// host "localhost"); true when it answered 200 with its data in out.
-bool TryLocalProtocolGet(const wchar_t* url, DString& out, int32 maxBytes);
+// What the local protocol library made of a request.
+enum class LocalProtocolAnswer {
+    NotOffered, // not an http URL on the host "localhost", or the library is not loaded
+    Succeeded,  // return code 200, the data in out
+    Failed,     // another return code, or data larger than the buffer or the size limit
+};
 
-// Logs title, then each non-empty line of info.result.
+// Offers url to the local protocol library (qmzprot.dll, only when already loaded, only for an
+// http URL whose host is exactly "localhost"). maxBytes limits the data (0: no limit);
+// returnCode receives the library's return code (0 when it was not asked).
+LocalProtocolAnswer TryLocalProtocolGet(const wchar_t* url, DString& out, int32 maxBytes, int32& returnCode);
+
+// Logs title, then each non-empty line of info.result (escaped for the log).
 void LogResponseText(const char* title, const CHttpRequestInfo& info);

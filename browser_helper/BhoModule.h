@@ -1,0 +1,31 @@
+#pragma once
+// The COM server's module state: its lock count (live objects and LockServer calls), the critical
+// section that guards the lazy creation of class factories, and the module's own handle.
+
+#include <windows.h>
+
+namespace BhoModule {
+
+// Whether the module's start-up succeeded (its critical section exists).
+bool isInitialized();
+// Held while a class factory is created or looked up.
+CRITICAL_SECTION& classFactoryLock();
+
+void lock();
+void unlock();
+long lockCount();
+
+// The module (the DLL, or the program that links the helper in) and its full path.
+HMODULE handle();
+bool modulePath(wchar_t* path, DWORD capacity);
+
+} // namespace BhoModule
+
+// Counts one module lock for its lifetime.
+class BhoModuleLock {
+public:
+    BhoModuleLock() { BhoModule::lock(); }
+    ~BhoModuleLock() { BhoModule::unlock(); }
+    BhoModuleLock(const BhoModuleLock&) = delete;
+    BhoModuleLock& operator=(const BhoModuleLock&) = delete;
+};
