@@ -17,7 +17,9 @@ namespace {
 
 const int kMaxEntriesBeforeReset = 128;
 const int kTempNameAttempts = 16;
-const int kReplaceAttempts = 50;
+// A reader without the lock (a virus scanner, say) can hold the table open for a moment: retry the
+// replacement for up to two seconds.
+const int kReplaceAttempts = 200;
 const DWORD kRetryDelayMs = 10;
 
 DString g_testFileName;

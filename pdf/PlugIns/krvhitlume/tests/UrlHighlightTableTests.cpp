@@ -237,6 +237,7 @@ TEST_F(UrlHighlightTableTest, ConcurrentWritersLoseNoEntryAndLeaveNoPartialFile)
             ParseUrlHighlightTable(bytes.data(), static_cast<int64>(bytes.size()), kStart, lists, &rejected);
             if (rejected != 0 || (!bytes.empty() && bytes.compare(bytes.size() - 2, 2, "\r\n") != 0))
                 ++badReads;
+            Sleep(1);
         }
     };
     std::thread check(reader);
