@@ -1,10 +1,92 @@
 #!/usr/bin/env bash
-# The main job: builds every deliverable and runs the library's demonstration program under wine.
+# The main job: builds every deliverable, then runs the road from a search-results link to
+# highlighted hits under wine. The loopback server serves the sample PDF and its hit file; the
+# stand-in browser registers and hosts the browser helper and navigates to the document's "#xml="
+# link (the helper fetches the hits into the hand-off table); with the browser window still open
+# it launches the stand-in viewer on the plain document URL, and the plug-in finds the hits in the
+# table, highlights the first page with hits and steps through them. Prints the viewer's output,
+# the plug-in's log lines of the hand-off and the server's requests, and leaves a picture of the
+# first highlighted page at BUILD/mainjob/first-hit-page.png. Ends with the library's demonstration.
+#
+# The programs run with HKEY_CURRENT_USER mapped to a key of the job's own (the options and the
+# user folder of the hand-off table) and TEMP in the job's folder (the logs).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$("$root/tools/build.sh")"
 wine="$root/tools/wine.sh"
 prefix="$build/wineprefix"
+samples="$root/platform/pdfviewer/samples"
+job="$build/mainjob"
+peers="$job/peers"
+key='Software\KrvMainJob'
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+browser=(wine cmd /c "set TEMP=$(winpath "$job/temp")&& set TMP=$(winpath "$job/temp")&& $(winpath "$build/platform/StandInBrowser.exe")")
+
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$job"
+mkdir -p "$job/temp" "$job/lowlocal"
 "$wine" "$prefix" start
-trap '"$wine" "$prefix" stop' EXIT
+"$root/tests/peers/peers.sh" start "$peers"
+cleanup() {
+    # The helper's machine registration and the job's key go, however far the road went.
+    "${browser[@]}" "dll $(winpath "$build/browser_helper/krvhitlume_bho.dll")" unregister >/dev/null 2>&1 || true
+    wine reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
+    "$root/tests/peers/peers.sh" stop "$peers"
+    "$wine" "$prefix" stop
+}
+trap cleanup EXIT
+wine reg add "HKCU\\$key\\Software\\Korvane Corp.\\Korvane\\PlugIns\\krvhitlume.api" \
+    /v EnableLogging /t REG_DWORD /d 1 /f >/dev/null
+wine reg add "HKCU\\$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders" \
+    /v "{A520A1A4-1780-4FF6-BD18-167343C5AF16}" /t REG_SZ /d "$(winpath "$job/lowlocal")" /f >/dev/null
+
+cp "$samples/sample.pdf" "$peers/files/sample.pdf"
+cp "$samples/sample-hits.txt" "$peers/files/sample-hits.txt"
+port="$(sed -n 's/^HTTP_PORT=//p' "$peers/peers.env")"
+document="http://127.0.0.1:$port/files/sample.pdf"
+hits="http://127.0.0.1:$port/files/sample-hits.txt?q=1"
+# The document opens on the page of the first hit in the list.
+first_page="$(grep -o 'pg=[0-9]*' "$samples/sample-hits.txt" | head -n 1 | cut -d= -f2)"
+picture="$job/first-hit-page.png"
+
+cat >"$job/viewer.script" <<EOF
+open "$document" "$(winpath "$samples/sample.model")"
+render $first_page "$(winpath "$picture")"
+dump
+menu KRVC:KorvaneHitHltNextHitMItem
+menu KRVC:KorvaneHitHltPrevHitMItem
+key Ctrl+Shift+Space
+key Ctrl+Shift+Backspace
+EOF
+cat >"$job/browser.script" <<EOF
+hkcu $key
+dll $(winpath "$build/browser_helper/krvhitlume_bho.dll")
+register
+open
+navigate $document#xml=$hits
+launch "$(winpath "$build/platform/pdfviewer/viewer/krvviewer.exe")" "--hkcu=$key" "$(winpath "$job/viewer.script")"
+close
+unregister
+EOF
+
+# Into a file, not a pipe: a process wine starts on the way (its desktop) may hold our output open.
+"${browser[@]}" --script "$(winpath "$job/browser.script")" >"$job/browser.out"
+tr -d '\r' <"$job/browser.out" >"$job/output.txt"
+cat "$job/output.txt"
+
+echo
+echo "Plug-in log (hand-off):"
+grep -a -E "Checking IE|Mapped to: |Xml from URL table" "$job/temp/Korvane_HitlumePlugin.log" | tr -d '\r' | sed 's/^/  /' || true
+echo "Server requests:"
+sed 's/^/  /' "$peers/requests.log" 2>/dev/null || true
+
+grep -q "^launch: exit 0$" "$job/output.txt" && grep -q "selection set on page $first_page" "$job/output.txt" || {
+    echo "run.sh: the road did not reach highlighted hits" >&2
+    exit 1
+}
+python3 "$root/platform/pdfviewer/tools/render_boxes.py" "$picture.boxes" --out "$picture"
+echo "The first highlighted page: $picture"
+
+echo
 "$wine" "$prefix" run "$build/tools/libdemo/krvlibdemo.exe"

@@ -3,6 +3,7 @@
 // processes.
 
 #include "BhoIdentity.h"
+#include "ChildProcess.h"
 #include "DRegistryKey.h"
 #include "DWString.h"
 #include "HttpPeers.h"
@@ -44,33 +45,7 @@ std::string RunStandIn(const std::vector<std::string>& commands)
     std::string commandLine = "\"" + StandInPath() + "\" \"dll " + DString(DllPath().c_str()).str() + "\"";
     for (const std::string& command : commands)
         commandLine += " \"" + command + "\"";
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-    UniqueKernelHandle reader(readEnd), writer(writeEnd);
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {sizeof startup};
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION info = {};
-    DWString wide(commandLine.c_str());
-    std::wstring mutableLine = wide.str();
-    if (!CreateProcessW(nullptr, &mutableLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
-        return "cannot start the stand-in browser";
-    UniqueKernelHandle process(info.hProcess), thread(info.hThread);
-    writer.reset();
-    std::string output;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(reader.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        output.append(buffer, read);
-    WaitForSingleObject(process.get(), INFINITE);
-    std::string clean;
-    for (char c : output)
-        if (c != '\r')
-            clean += c;
-    return clean;
+    return RunChildProcess(commandLine).output;
 }
 
 bool KeyExists(HKEY root, const std::string& path)

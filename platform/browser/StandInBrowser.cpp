@@ -3,6 +3,8 @@
 // on unchanged. Driven by commands (arguments, or the lines of "--script FILE"); prints one
 // deterministic line per command.
 //
+//   hkcu KEYPATH             HKEY_CURRENT_USER is HKCU\KEYPATH from here on (the helper's options,
+//                            per-user registration and user folders come from a throwaway key)
 //   dll PATH                 the helper's DLL (default: krvhitlume_bho.dll beside this program)
 //   register | unregister    regsvr32 [/u] /s of the DLL (per machine)
 //   register-user | unregister-user    DllInstall(TRUE|FALSE, "user")
@@ -21,6 +23,7 @@
 #include "BrowserNavigation.h"
 #include "BrowserSite.h"
 #include "ComPtr.h"
+#include "CurrentUserOverride.h"
 #include "DRegistryKey.h"
 #include "DString.h"
 #include "DWString.h"
@@ -84,12 +87,20 @@ public:
         std::getline(in >> std::ws, argument);
         if (command.empty() || command[0] == '#')
             return;
-        std::cout << command << ": " << execute(command, argument) << std::endl;
+        // The command runs before its line is started: a launched program writes to our handles.
+        const std::string result = execute(command, argument);
+        std::cout << command << ": " << result << std::endl;
     }
 
 private:
     std::string execute(const std::string& command, const std::string& argument)
     {
+        if (command == "hkcu") {
+            unsigned long error = 0;
+            if (!OverrideCurrentUser(argument, error))
+                return "cannot map, error " + std::to_string(error);
+            return "ok";
+        }
         if (command == "dll") {
             dllPath_ = DWString(argument.c_str()).str();
             return "ok";
@@ -326,5 +337,6 @@ int main(int argc, char** argv)
         }
     }
     CoUninitialize();
+    RestoreCurrentUser();
     return 0;
 }

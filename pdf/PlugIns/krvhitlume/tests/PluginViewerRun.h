@@ -3,6 +3,7 @@
 // (ViewerWithUserKey.exe): the plug-in's temporary folder (and so its log) is a test folder, and
 // its HKEY_CURRENT_USER a throwaway key.
 
+#include "ChildProcess.h"
 #include "DString.h"
 #include "DWString.h"
 #include "TestFolder.h"
@@ -15,18 +16,6 @@
 #include <vector>
 
 #include <windows.h>
-
-// A Unix path of the build as wine shows it.
-inline std::string WinePath(const char* path)
-{
-    std::string text = path;
-    if (!text.empty() && text[0] == '/')
-        text = "Z:" + text;
-    for (char& c : text)
-        if (c == '/')
-            c = '\\';
-    return text;
-}
 
 // The output of one command of the script: its echo line ("> menu ...") and the lines below.
 struct ViewerBlock {
@@ -97,28 +86,6 @@ inline std::vector<ViewerBlock> SplitBlocks(const std::string& output)
     return blocks;
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const std::string& value) : name_(name)
-    {
-        wchar_t old[32768];
-        const DWORD length = GetEnvironmentVariableW(name, old, 32768);
-        hadValue_ = length > 0 && length < 32768;
-        if (hadValue_)
-            old_ = old;
-        SetEnvironmentVariableW(name, DWString(value.c_str()).str());
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, hadValue_ ? old_.c_str() : nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const wchar_t* name_;
-    std::wstring old_;
-    bool hadValue_ = false;
-};
-
 // Runs the viewer with the plug-in on script; waits at most two minutes.
 inline ViewerResult RunViewer(const std::string& script, const ViewerOptions& options = ViewerOptions())
 {
@@ -155,63 +122,10 @@ inline ViewerResult RunViewer(const std::string& script, const ViewerOptions& op
     const std::string command =
         "\"" + WinePath(KRV_VIEWER_WITH_USER_KEY) + "\" \"" + user.path() + "\" \"" + scriptFile + "\"";
 
-    SECURITY_ATTRIBUTES inherit {sizeof inherit, nullptr, TRUE};
-    UniqueKernelHandle readEnd;
-    UniqueKernelHandle writeEnd;
-    {
-        HANDLE r = nullptr;
-        HANDLE w = nullptr;
-        EXPECT_TRUE(CreatePipe(&r, &w, &inherit, 0));
-        readEnd.reset(r);
-        writeEnd.reset(w);
-        SetHandleInformation(r, HANDLE_FLAG_INHERIT, 0);
-    }
-    STARTUPINFOW startup {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd.get();
-    startup.hStdError = writeEnd.get();
-    startup.hStdInput = nullptr;
-    PROCESS_INFORMATION process {};
-    {
-        ScopedEnvironment temp(L"TEMP", folder.path());
-        ScopedEnvironment tmp(L"TMP", folder.path());
-        DWString wideCommand(command.c_str());
-        const BOOL started = CreateProcessW(nullptr, wideCommand.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &process);
-        EXPECT_TRUE(started) << command;
-        if (!started)
-            return result;
-    }
-    UniqueKernelHandle processHandle(process.hProcess);
-    UniqueKernelHandle threadHandle(process.hThread);
-    writeEnd.reset();
-    // Reads until the viewer has ended and the pipe is drained (another process may still hold
-    // the pipe's write end), for at most two minutes.
-    char buffer[4096];
-    bool ended = false;
-    for (int waited = 0; waited < 120000;) {
-        DWORD available = 0;
-        if (!PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr))
-            break;
-        if (available > 0) {
-            DWORD got = 0;
-            if (!ReadFile(readEnd.get(), buffer, sizeof buffer, &got, nullptr) || got == 0)
-                break;
-            result.output.append(buffer, got);
-            continue;
-        }
-        if (ended)
-            break;
-        ended = WaitForSingleObject(processHandle.get(), 20) == WAIT_OBJECT_0;
-        waited += 20;
-    }
-    if (!ended) // the pipe closed first
-        ended = WaitForSingleObject(processHandle.get(), 10000) == WAIT_OBJECT_0;
-    EXPECT_TRUE(ended) << "the viewer did not end";
-    DWORD exitCode = 0;
-    GetExitCodeProcess(processHandle.get(), &exitCode);
-    result.exitCode = static_cast<int>(exitCode);
+    const ChildRun run = RunChildProcess(command, folder.path());
+    EXPECT_TRUE(run.ended) << "the viewer did not end";
+    result.exitCode = run.exitCode;
+    result.output = run.output;
     result.log = TestFolder::ReadBytes(folder.file("Korvane_HitlumePlugin.log"));
     result.blocks = SplitBlocks(result.output);
     return result;
