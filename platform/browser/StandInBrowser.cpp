@@ -69,6 +69,28 @@ HRESULT HelperClassFromKey(HKEY root, CLSID& clsid)
     return CLSIDFromString(DWString(name.str()).str(), &clsid);
 }
 
+// Runs commandLine (with this program's standard handles when shareStdHandles) and waits for it;
+// false when it cannot start.
+bool RunAndWait(std::wstring commandLine, bool shareStdHandles, DWORD& exitCode)
+{
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    if (shareStdHandles) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, shareStdHandles, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    UniqueKernelHandle process(info.hProcess), thread(info.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    exitCode = 1;
+    GetExitCodeProcess(process.get(), &exitCode);
+    return true;
+}
+
 class StandInBrowser {
 public:
     StandInBrowser()
@@ -147,16 +169,11 @@ private:
 
     std::string regsvr32(bool remove)
     {
-        std::wstring commandLine = std::wstring(L"regsvr32.exe ") + (remove ? L"/u " : L"") + L"/s \"" + dllPath_ + L"\"";
-        STARTUPINFOW startup = {sizeof startup};
-        PROCESS_INFORMATION info = {};
-        if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        const std::wstring commandLine = std::wstring(L"regsvr32.exe ") + (remove ? L"/u " : L"") + L"/s \"" + dllPath_ + L"\"";
+        DWORD exitCode = 0;
+        if (!RunAndWait(commandLine, false, exitCode))
             return "cannot start regsvr32, error " + std::to_string(GetLastError());
-        UniqueKernelHandle process(info.hProcess), thread(info.hThread);
-        WaitForSingleObject(process.get(), INFINITE);
-        DWORD code = 1;
-        GetExitCodeProcess(process.get(), &code);
-        return "exit code " + std::to_string(code);
+        return "exit code " + std::to_string(exitCode);
     }
 
     std::string dllInstall(bool install)
@@ -294,19 +311,9 @@ private:
     std::string launch(const std::string& commandLine)
     {
         std::cout.flush();
-        std::wstring line = DWString(commandLine.c_str()).str();
-        STARTUPINFOW startup = {sizeof startup};
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        PROCESS_INFORMATION info = {};
-        if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
-            return "cannot start, error " + std::to_string(GetLastError());
-        UniqueKernelHandle process(info.hProcess), thread(info.hThread);
-        WaitForSingleObject(process.get(), INFINITE);
         DWORD exitCode = 0;
-        GetExitCodeProcess(process.get(), &exitCode);
+        if (!RunAndWait(DWString(commandLine.c_str()).str(), true, exitCode))
+            return "cannot start, error " + std::to_string(GetLastError());
         return "exit " + std::to_string(exitCode);
     }
 
