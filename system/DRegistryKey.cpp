@@ -90,7 +90,7 @@ int DRegistryKey::openWith(HKEY root, const char* path, REGSAM access)
     const LONG resolved = ResolvePath(root, path, base, subPath);
     if (resolved != ERROR_SUCCESS)
         return finishOpen(resolved);
-    return finishOpen(RegOpenKeyExW(base, subPath.str(), 0, access, key_.receive()));
+    return finishOpen(RegOpenKeyExW(base, subPath.str(), 0, access, key_.put()));
 }
 
 int DRegistryKey::createWith(HKEY root, const wchar_t* subPath, DWORD options, REGSAM access)
@@ -98,7 +98,7 @@ int DRegistryKey::createWith(HKEY root, const wchar_t* subPath, DWORD options, R
     if (!root)
         return finishOpen(ERROR_INVALID_HANDLE);
     return finishOpen(
-        RegCreateKeyExW(root, subPath, 0, nullptr, options, access, nullptr, key_.receive(), nullptr));
+        RegCreateKeyExW(root, subPath, 0, nullptr, options, access, nullptr, key_.put(), nullptr));
 }
 
 int DRegistryKey::open(HKEY root, const char* path, int extraAccess)

@@ -27,7 +27,7 @@ public:
 
     // Closes the held key; lastError 0.
     void close();
-    bool isOpen() const { return key_.isOpen(); }
+    bool isOpen() const { return static_cast<bool>(key_); }
     // The open key (null when closed); it stays this record's.
     HKEY handle() const { return key_.get(); }
     // The system's code for the last open or create: 0 after a success, ERROR_BADKEY for a

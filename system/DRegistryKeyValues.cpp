@@ -152,7 +152,7 @@ int DRegistryKey::readBinary(const char* name, std::vector<uint8>& out)
 int DRegistryKey::readValueType(const char* name, uint32* type)
 {
     DWORD found = REG_NONE;
-    if (!key_.isOpen() ||
+    if (!static_cast<bool>(key_) ||
         RegQueryValueExW(key_.get(), DWString(name).str(), nullptr, &found, nullptr, nullptr) != ERROR_SUCCESS)
         return -1;
     *type = found;
@@ -163,7 +163,7 @@ int DRegistryKey::readValueType(const char* name, uint32* type)
 
 int DRegistryKey::writeValue(const char* name, DWORD type, const void* data, DWORD size)
 {
-    if (!key_.isOpen())
+    if (!static_cast<bool>(key_))
         return -1;
     return static_cast<int>(
         RegSetValueExW(key_.get(), DWString(name).str(), 0, type, static_cast<const BYTE*>(data), size));
@@ -210,7 +210,7 @@ int DRegistryKey::writeStringList(const char* name, const DWStringList& items)
 
 int DRegistryKey::writeDelimitedList(const char* name, const DStringList& items)
 {
-    if (!key_.isOpen())
+    if (!static_cast<bool>(key_))
         return -1;
     DString text;
     items.joinQuoted(text, ", ", '"', 0);
@@ -224,7 +224,7 @@ int DRegistryKey::writeBinary(const char* name, const void* data, uint32 size)
 
 int DRegistryKey::writeValues(const DStringList& names, const DStringList& values)
 {
-    if (!key_.isOpen())
+    if (!static_cast<bool>(key_))
         return 0;
     for (int i = 0; i < names.count(); ++i)
         writeString(names.item(i), values.item(i));
@@ -233,7 +233,7 @@ int DRegistryKey::writeValues(const DStringList& names, const DStringList& value
 
 int DRegistryKey::deleteValue(const wchar_t* name)
 {
-    if (!key_.isOpen())
+    if (!static_cast<bool>(key_))
         return -1;
     const LONG status = RegDeleteValueW(key_.get(), name);
     if (status != ERROR_SUCCESS)
@@ -248,7 +248,7 @@ int DRegistryKey::deleteValue(const wchar_t* name)
 int DRegistryKey::enumSubkey(int index, DString& name)
 {
     DWString wide;
-    if (!key_.isOpen() || index < 0 ||
+    if (!static_cast<bool>(key_) || index < 0 ||
         EnumRegistrySubkey(key_.get(), static_cast<DWORD>(index), wide) != ERROR_SUCCESS)
         return -1;
     name.assignWide(wide.str(), wide.length());
@@ -257,7 +257,7 @@ int DRegistryKey::enumSubkey(int index, DString& name)
 
 int DRegistryKey::enumSubkeys(DStringList& names)
 {
-    if (!key_.isOpen())
+    if (!static_cast<bool>(key_))
         return -1;
     DString name;
     for (int index = 0; enumSubkey(index, name) == 0; ++index)
@@ -269,7 +269,7 @@ int DRegistryKey::enumValues(DStringList& names, DStringList& values)
 {
     names.clear();
     values.clear();
-    if (!key_.isOpen())
+    if (!static_cast<bool>(key_))
         return -1;
     DWString name;
     DWString wide;

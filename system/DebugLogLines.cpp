@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 
 #include "PathFunctions.h"
+#include "UniqueHandle.h"
 
 #include <cstdio>
 #include <ctime>
@@ -240,8 +241,8 @@ void DebugLogDirectory(const char* folder)
     log->Log("Directory listing: ", TextOrEmpty(folder));
     log->Log(kDashes);
     WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW(widePattern.str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
+    const UniqueFindHandle search(FindFirstFileW(widePattern.str(), &entry));
+    if (search) {
         do {
             wchar_t time[40] = L"";
             FILETIME local;
@@ -257,8 +258,7 @@ void DebugLogDirectory(const char* folder)
             DWString line(columns);
             line.append(entry.cFileName);
             log->Log(line.str());
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
+        } while (FindNextFileW(search.get(), &entry));
     }
     log->Log(kDashes);
 }

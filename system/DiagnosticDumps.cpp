@@ -2,6 +2,7 @@
 
 #include "DFile.h"
 #include "DWString.h"
+#include "UniqueHandle.h"
 #include "Wildcard.h"
 
 #include <cwchar>
@@ -10,23 +11,6 @@
 
 namespace {
 
-// The find handle of one folder search.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsDotEntry(const wchar_t* name)
 {
@@ -42,7 +26,7 @@ void FindFilesRecursive(const char* folder, const char* pattern, DStringList& ou
     DWString wideSearch(search.str());
     AddLongPathPrefix(wideSearch, false);
     WIN32_FIND_DATAW entry;
-    const FindHandle find(FindFirstFileW(wideSearch.str(), &entry));
+    const UniqueFindHandle find(FindFirstFileW(wideSearch.str(), &entry));
     if (!find)
         return;
     do {

@@ -2,6 +2,7 @@
 
 #include "DWString.h"
 #include "DebugLog.h"
+#include "UniqueHandle.h"
 
 #include <cstring>
 
@@ -16,23 +17,6 @@ DWString LongWidePath(const char* path)
     return wide;
 }
 
-// A handle closed when it goes out of scope.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedHandle()
-    {
-        if (isValid())
-            CloseHandle(handle_);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    bool isValid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 // The longest name Windows gives back (UTF-16 units, the NUL included).
 const DWORD kLongestName = 32768;
@@ -173,9 +157,9 @@ bool SetFileTimesByName(const char* path, const DFileTimes& times)
 {
     // Changing times needs only FILE_WRITE_ATTRIBUTES, which a read-only file grants too, so
     // its attributes are never touched.
-    const ScopedHandle file(OpenFileHandle(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const UniqueFileHandle file(OpenFileHandle(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
-    return file.isValid() && times.applyToHandle(file.get());
+    return file && times.applyToHandle(file.get());
 }
 
 void NormalizeLongPath(DString& path)

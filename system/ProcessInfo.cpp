@@ -2,6 +2,7 @@
 
 #include "DWString.h"
 #include "DebugLog.h"
+#include "UniqueHandle.h"
 #include "FileSystem.h"
 #include "PathFunctions.h"
 #include "VersionInfoEx.h"
@@ -11,24 +12,6 @@
 #include <shellapi.h>
 
 namespace {
-
-// A kernel handle closed when it goes.
-class HandleHolder {
-public:
-    HandleHolder() = default;
-    ~HandleHolder()
-    {
-        if (handle_)
-            CloseHandle(handle_);
-    }
-    HandleHolder(const HandleHolder&) = delete;
-    HandleHolder& operator=(const HandleHolder&) = delete;
-    HANDLE* receive() { return &handle_; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_ = nullptr;
-};
 
 typedef BOOL(WINAPI* ChangeWindowMessageFilterExFunction)(HWND, UINT, DWORD, void*);
 
@@ -62,8 +45,8 @@ bool IsElevatedToken(DWORD elevated, TOKEN_ELEVATION_TYPE type)
 
 bool IsProcessElevated()
 {
-    HandleHolder token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, token.receive()))
+    UniqueKernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, token.put()))
         return false;
     TOKEN_ELEVATION elevation {};
     TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;

@@ -67,7 +67,7 @@ uint32 DeleteRegistryTree(HKEY parent, const wchar_t* subkey)
     if (!subkey || !*subkey)
         return ERROR_BADKEY;
     RegistryKeyHandle child;
-    LONG status = RegOpenKeyExW(parent, subkey, 0, DELETE | KEY_ENUMERATE_SUB_KEYS, child.receive());
+    LONG status = RegOpenKeyExW(parent, subkey, 0, DELETE | KEY_ENUMERATE_SUB_KEYS, child.put());
     if (status != ERROR_SUCCESS)
         return static_cast<uint32>(status);
     DWString name;

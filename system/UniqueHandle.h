@@ -78,6 +78,14 @@ struct FileHandleTraits {
 // Handles from CreateFileW (empty is INVALID_HANDLE_VALUE).
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 
+struct FindHandleTraits {
+    using Value = HANDLE;
+    static Value empty() { return INVALID_HANDLE_VALUE; }
+    static void close(Value h) { FindClose(h); }
+};
+// Handles from FindFirstFileW (empty is INVALID_HANDLE_VALUE).
+using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
+
 struct ModuleHandleTraits {
     using Value = HMODULE;
     static Value empty() { return nullptr; }

@@ -19,13 +19,13 @@ namespace {
 bool KeyExists(HKEY root, const std::string& path, REGSAM view = 0)
 {
     RegistryKeyHandle key;
-    return RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ | view, key.receive()) == ERROR_SUCCESS;
+    return RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ | view, key.put()) == ERROR_SUCCESS;
 }
 
 bool ValueExists(HKEY root, const std::string& path, const char* name, REGSAM view = 0)
 {
     RegistryKeyHandle key;
-    return RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ | view, key.receive()) == ERROR_SUCCESS &&
+    return RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ | view, key.put()) == ERROR_SUCCESS &&
            RegQueryValueExW(key.get(), DWString(name).str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 

@@ -27,13 +27,13 @@ public:
             name_ = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
         path_ = "Software\\KrvTest\\" + name_;
         created_ = RegCreateKeyExW(root, Wide(path_).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
-                                   key_.receive(), nullptr) == ERROR_SUCCESS;
+                                   key_.put(), nullptr) == ERROR_SUCCESS;
     }
     ~ThrowawayKey()
     {
         key_.reset();
         RegistryKeyHandle parent;
-        if (RegOpenKeyExW(root_, L"Software\\KrvTest", 0, KEY_ALL_ACCESS | view_, parent.receive()) == ERROR_SUCCESS)
+        if (RegOpenKeyExW(root_, L"Software\\KrvTest", 0, KEY_ALL_ACCESS | view_, parent.put()) == ERROR_SUCCESS)
             RegDeleteTreeW(parent.get(), Wide(name_).c_str());
         parent.reset();
         RegDeleteKeyExW(root_, L"Software\\KrvTest", view_, 0);

@@ -240,9 +240,9 @@ CUrlHighlightTableLock::CUrlHighlightTableLock(const char* tableFileName, DWORD 
     const DWORD start = GetTickCount();
     for (;;) {
         // No sharing: a second opener fails until the holder closes. A link is opened itself.
-        handle_ = OpenFileHandle(lockName.str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (handle_ != INVALID_HANDLE_VALUE)
+        handle_.reset(OpenFileHandle(lockName.str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (handle_)
             return;
         const DWORD error = GetLastError();
         if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || GetTickCount() - start >= timeoutMs) {
@@ -251,12 +251,6 @@ CUrlHighlightTableLock::CUrlHighlightTableLock(const char* tableFileName, DWORD 
         }
         Sleep(1);
     }
-}
-
-CUrlHighlightTableLock::~CUrlHighlightTableLock()
-{
-    if (handle_ != INVALID_HANDLE_VALUE)
-        CloseHandle(handle_);
 }
 
 void MakeUrlHighlightKey(const char* url, DString& out)

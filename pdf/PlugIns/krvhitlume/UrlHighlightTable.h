@@ -6,6 +6,7 @@
 
 #include "DFilename.h"
 #include "DString.h"
+#include "UniqueHandle.h"
 #include "UrlHighlightTableText.h"
 
 #include <windows.h>
@@ -52,13 +53,10 @@ private:
 class CUrlHighlightTableLock {
 public:
     explicit CUrlHighlightTableLock(const char* tableFileName, DWORD timeoutMs = 3000);
-    ~CUrlHighlightTableLock();
-    CUrlHighlightTableLock(const CUrlHighlightTableLock&) = delete;
-    CUrlHighlightTableLock& operator=(const CUrlHighlightTableLock&) = delete;
-    bool isHeld() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool isHeld() const { return static_cast<bool>(handle_); }
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    UniqueFileHandle handle_;
 };
 
 // out += the 32 lower-case hexadecimal digits of the MD5 digest of url cut before its first

@@ -100,7 +100,7 @@ TEST(ViewerScripts, CurrentUserIsTheGivenKeyWhilePluginsRun)
     // Afterwards HKEY_CURRENT_USER is the user's own key again.
     RegistryKeyHandle reopened;
     EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, Wide(key.path()).c_str(), 0, KEY_READ,
-                                           reopened.receive()));
+                                           reopened.put()));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ inline ViewerResult RunViewer(const std::string& script, const ViewerOptions& op
     {
         RegistryKeyHandle key;
         EXPECT_EQ(RegCreateKeyExW(user.key(), Wide(optionsPath).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  key.receive(), nullptr),
+                                  key.put(), nullptr),
                   ERROR_SUCCESS);
         const DWORD logging = options.logging ? 1 : 0;
         RegSetValueExW(key.get(), L"EnableLogging", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&logging), sizeof logging);

@@ -24,7 +24,7 @@ int main()
         return 2;
     }
     RegistryKeyHandle user;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, arguments[1], 0, KEY_ALL_ACCESS, user.receive()) != ERROR_SUCCESS ||
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, arguments[1], 0, KEY_ALL_ACCESS, user.put()) != ERROR_SUCCESS ||
         RegOverridePredefKey(HKEY_CURRENT_USER, user.get()) != ERROR_SUCCESS) {
         std::cerr << "ViewerWithUserKey: cannot map HKEY_CURRENT_USER\n";
         return 2;
