@@ -71,6 +71,17 @@ bool FindUrlParts(const char* s, int64 n, UrlParts& parts)
     return true;
 }
 
+// A URL path is no file path: "//d1/d2" is no share root. The path is given one leading '/' in
+// place of its leading separators, so that ".." climbs up to the host and no further.
+void RootAtOneSlash(DString& path)
+{
+    int64 separators = 0;
+    while (IsPathSeparator(path.str()[separators]))
+        ++separators;
+    path.remove(0, separators);
+    path.insert("/", 0);
+}
+
 } // namespace
 
 DUrl::DUrl() = default;
@@ -147,6 +158,7 @@ void DUrl::makeAbsolute(const char* baseUrl)
         DString referencePath;
         referencePath.append(reference, queryStart);
         folder.appendPath(referencePath.str());
+        RootAtOneSlash(folder);
         folder.normalizePath(true);
         result << host << port;
         result.appendPath(folder.str());

@@ -29,7 +29,8 @@ public:
     // A text that is no URL is taken as a reference relative to baseUrl and replaced by the
     // absolute URL: "//host/..." keeps the base's scheme, "/..." its scheme, host and port, any
     // other reference is resolved against the base document's folder ("." and ".." of the
-    // reference's path resolved, never above the host). Unchanged when baseUrl (backslashes
+    // reference's path resolved, never above the host; a path that begins with "//" is an
+    // ordinary path, no share root). Unchanged when baseUrl (backslashes
     // read as slashes) cannot be split.
     void makeAbsolute(const char* baseUrl);
 };

@@ -122,6 +122,12 @@ TEST(Url, MakeAbsolute)
         {"http://h", "c", "http://h/c"},
         {"http://h/a/b#frag/x", "c", "http://h/a/c"},
         {"http:\\\\h\\a\\b", "c\\d", "http://h/a/c/d"},
+        // A path that begins with "//" is an ordinary path, no share root: ".." climbs to the host.
+        {"http://h//d1/d2/doc", "../../../x", "http://h/x"},
+        {"http://h//d1/d2/doc", "../x", "http://h/d1/x"},
+        {"http://h//d1/d2/doc", "x", "http://h/d1/d2/x"},
+        {"http://h", "\\\\srv\\share\\..\\..\\x", "http://h/x"},
+        {"http://h", "?x", "http://h/?x"},
         // The reference's query stays as given.
         {"http://h/a/b", "c?u=x/../y", "http://h/a/c?u=x/../y"},
         // User information of the base is dropped with it.
