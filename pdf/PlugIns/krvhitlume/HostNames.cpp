@@ -28,6 +28,11 @@ bool IsAcceptableHost(const char* host)
     return true;
 }
 
+bool IsAcceptableUrlHost(const char* host)
+{
+    return IsAcceptableHost(host) && host[0] != '.' && host[0] != ':' && !std::strpbrk(host, "[]");
+}
+
 void SetServerName(DString& out, const char* urlOrHost)
 {
     DString name;

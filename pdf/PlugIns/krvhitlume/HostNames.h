@@ -10,6 +10,11 @@
 // the host that a request to it would reach.
 bool IsAcceptableHost(const char* host);
 
+// IsAcceptableHost, and no spelling that SetServerName would rewrite beyond letter case: no
+// leading '.' or ':' and no '[' or ']'. A URL's host must pass it, or two texts that reach
+// different servers could count as one.
+bool IsAcceptableUrlHost(const char* host);
+
 // out = the lower-case server name of urlOrHost: for a text with a '/', the host of the parsed
 // Utilities::Url; otherwise the text after leading blanks, '.' and ':'. One leading '[' and one
 // trailing ']' are removed (IPv6 literals). Empty when the name is refused (IsAcceptableHost)

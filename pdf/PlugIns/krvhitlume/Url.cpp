@@ -71,8 +71,10 @@ void Url::clearParts()
 void Url::parse()
 {
     clearParts();
-    stripLongPathPrefix();
+    const bool hadLongPathPrefix = stripLongPathPrefix();
     classifyScheme();
+    if (hadLongPathPrefix && kind != UrlKindFile)
+        flags |= UrlFlagLongPathPrefix;
     checkCharacters();
     if (kind == UrlKindFile)
         parseFileUrl();
@@ -82,12 +84,15 @@ void Url::parse()
     checkJavascript();
 }
 
-void Url::stripLongPathPrefix()
+bool Url::stripLongPathPrefix()
 {
     if (StartsWith(*this, "\\\\?\\UNC\\"))
         remove(2, 6); // "\\?\UNC\server" -> "\\server"
     else if (StartsWith(*this, "\\\\?\\"))
         remove(0, 4);
+    else
+        return false;
+    return true;
 }
 
 void Url::classifyScheme()
@@ -180,10 +185,10 @@ void Url::checkHost()
 {
     // A '%' is refused before decoding: the request goes to the host as written. Decoding can
     // then only turn '+' into a blank, which the second test refuses.
-    bool acceptable = IsAcceptableHost(host.str());
+    bool acceptable = IsAcceptableUrlHost(host.str());
     if (acceptable && HoldsDecodableText(host)) {
         host.urlDecode();
-        acceptable = IsAcceptableHost(host.str());
+        acceptable = IsAcceptableUrlHost(host.str());
     }
     if (!acceptable) {
         host.clear();

@@ -24,8 +24,12 @@ enum UrlFlag : uint32 {
     UrlFlagUserInfo = 0x10,
     // A network URL whose authority DUrl::split refuses (bad port, a second '@', a backslash
     // before the path), or a host (network or UNC) that is empty where one is needed or holds
-    // '%', a separator, '@', '?', '#', a blank or a control character (IsAcceptableHost).
+    // '%', a separator, '@', '?', '#', a blank or a control character, or is written in a
+    // variant spelling: a leading '.' or ':', a '[' or ']' (IsAcceptableUrlHost).
     UrlFlagBadHost = 0x20,
+    // A URL of a network kind written after a long-path prefix ("\\?\http://..."): it is
+    // classified without the prefix, but a request would be sent the text as written.
+    UrlFlagLongPathPrefix = 0x40,
 };
 
 enum UrlKind : int32 {
@@ -49,7 +53,8 @@ public:
 
     // Empties the text, scheme, path, userInfo and host; flags, kind and port 0, decoded false.
     void reset();
-    // Normalises the text and fills the members: long-path prefix removed, scheme classified,
+    // Normalises the text and fills the members: long-path prefix removed (UrlFlagLongPathPrefix
+    // for a network URL behind one), scheme classified,
     // non-ASCII text rebuilt through UTF-16, file or network parts split, text percent-decoded,
     // "javascript:" looked for. Never fails; unacceptable texts are marked in flags.
     void parse();
@@ -78,12 +83,13 @@ public:
 
 private:
     void clearParts();
-    void stripLongPathPrefix();
+    // True when a prefix was removed.
+    bool stripLongPathPrefix();
     void classifyScheme();
     void checkCharacters();
     void parseFileUrl();
     void parseNetworkUrl();
-    // host stays when it passes IsAcceptableHost, else it is emptied and UrlFlagBadHost set.
+    // host stays when it passes IsAcceptableUrlHost, else it is emptied and UrlFlagBadHost set.
     void checkHost();
     void decode();
     void checkJavascript();

@@ -136,4 +136,34 @@ TEST(HostNames, IsAcceptableHost)
         EXPECT_EQ(IsAcceptableHost(c.host), c.expected) << (c.host ? c.host : "(null)");
 }
 
+TEST(HostNames, IsAcceptableUrlHost)
+{
+    const struct {
+        const char* host;
+        bool expected;
+    } cases[] = {
+        {"www.trusted.com", true}, {"trusted.com.", true}, {"a..b", true}, {"10.0.0.1", true},
+        {".trusted.com", false}, {":trusted.com", false}, {"[trusted.com]", false}, {"[::1]", false},
+        {"trusted.com]", false}, {"a[b", false}, {"a b", false}, {"a%41", false}, {"", false}, {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAcceptableUrlHost(c.host), c.expected) << (c.host ? c.host : "(null)");
+}
+
+TEST(HostNames, VariantSpellingsInUrlsNameNoServer)
+{
+    // A plain host text (an allowed-servers entry) is still read leniently; a URL's host is not.
+    const PairCase cases[] = {
+        {"http://.trusted.com/h.xml", "trusted.com", false},
+        {"http://[trusted.com]/h.xml", "trusted.com", false},
+        {"http://.www.trusted.com/h.xml", "docs.trusted.com", false},
+        {".trusted.com", "trusted.com", true},
+        {"[trusted.com]", "trusted.com", true},
+    };
+    for (const PairCase& c : cases) {
+        EXPECT_EQ(IsSameServer(c.a, c.b), c.expected) << c.a << " / " << c.b;
+        EXPECT_EQ(IsSameDomain(c.a, c.b), c.expected) << c.a << " / " << c.b;
+    }
+}
+
 } // namespace

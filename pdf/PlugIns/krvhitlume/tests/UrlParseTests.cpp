@@ -146,6 +146,43 @@ TEST(UrlParse, HostileHostsAreRefused)
         ExpectParsed(c);
 }
 
+TEST(UrlParse, VariantHostSpellingsAreRefused)
+{
+    // Server names drop a leading '.' and brackets when they are compared, so a URL's host must
+    // not carry them: the request would go to the host as written.
+    const ParseCase cases[] = {
+        {"http://.trusted.com/h.xml", 1, kBadHost, "", 0, "", "/h.xml", "xml", false, nullptr},
+        {"http://..trusted.com/h.xml", 1, kBadHost, "", 0, "", "/h.xml", "xml", false, nullptr},
+        {"http://[trusted.com]/h.xml", 1, kBadHost, "", 0, "", "/h.xml", "xml", false, nullptr},
+        {"http://trusted.com]/h.xml", 1, kBadHost, "", 0, "", "/h.xml", "xml", false, nullptr},
+        {"https://%2Etrusted.com/h.xml", 2, kBadHost, "", 0, "", "/h.xml", "xml", false, "https://.trusted.com/h.xml"},
+        {"\\\\.server\\share\\x.xml", 4, kBadHost, "", 0, "", "\\\\.server\\share\\x.xml", "xml", false, nullptr},
+        {"\\\\[server]\\share\\x.xml", 4, kBadHost, "", 0, "", "\\\\[server]\\share\\x.xml", "xml", false, nullptr},
+        // A dot inside the name or at its end is part of the name as written.
+        {"http://hits..trusted.com./h.xml", 1, 0, "hits..trusted.com.", 0, "", "/h.xml", "xml", false, nullptr},
+    };
+    for (const ParseCase& c : cases)
+        ExpectParsed(c);
+}
+
+TEST(UrlParse, LongPathPrefixBeforeAUrlIsFlagged)
+{
+    // The URL is classified without the prefix, but a request would be sent the text as written.
+    const uint32 kLongPath = Utilities::UrlFlagLongPathPrefix;
+    const ParseCase cases[] = {
+        {"\\\\?\\http://www.example.com/h.xml", 1, kLongPath, "www.example.com", 0, "", "/h.xml", "xml", false,
+         "http://www.example.com/h.xml"},
+        {"\\\\?\\https://localhost/h.xml", 2, kLongPath, "localhost", 0, "", "/h.xml", "xml", true,
+         "https://localhost/h.xml"},
+        {"\\\\?\\ftp://files.example/h.xml", 3, kLongPath, "files.example", 0, "", "/h.xml", "xml", false,
+         "ftp://files.example/h.xml"},
+        // Paths keep the prefix rule without the flag: the file read uses the path as classified.
+        {"\\\\?\\C:\\hits\\h.xml", 4, 0, "", 0, "", "C:\\hits\\h.xml", "xml", true, "C:\\hits\\h.xml"},
+    };
+    for (const ParseCase& c : cases)
+        ExpectParsed(c);
+}
+
 TEST(UrlParse, TextsTheCoreSplitRefusesAreNoUrls)
 {
     // No parts at all: parsers disagree on where the host of such a text lies.
