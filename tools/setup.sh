@@ -16,6 +16,7 @@ PACKAGES=(
   googletest wixl msitools
   python3 openssl poppler-utils unzip zip
   cmake ninja-build make dpkg-dev ca-certificates
+  clang libclang-rt-dev
 )
 
 log() { echo "setup: $*" >&2; }
