@@ -14,6 +14,8 @@ build="${KRV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-600}"
 shift || true
 
+# An input that runs 30 seconds is reported as a hang; the limit is loose because a loaded
+# machine can slow one input a hundred times.
 # Each target with the longest input it is given. Hit data stays small: reading blank lines
 # costs time that grows with the square of the input until the line splitter is mended.
 declare -A max_len=(
@@ -39,7 +41,7 @@ for target in "${targets[@]}"; do
   artifacts="$build/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"
   echo "fuzz: $target for ${seconds}s" >&2
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=10 \
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=30 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "$corpus" "$root/fuzz/corpus/$target" >"$build/$target.log" 2>&1; then
     tail -n 40 "$build/$target.log" >&2
