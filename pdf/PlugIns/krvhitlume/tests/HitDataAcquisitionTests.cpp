@@ -253,6 +253,30 @@ TEST_F(HitDataAcquisitionTest, RedirectsAndErrorPagesAreNoHitData)
     EXPECT_EQ(capture_.count("  Result: HttpGet failed"), 5);
 }
 
+TEST_F(HitDataAcquisitionTest, HitUrlsThatTheRequestWouldReadOtherwiseAreSentNothing)
+{
+    // The policy judges the URL without a long-path prefix and server names without a leading
+    // '.' or brackets; the request would be sent the text as written.
+    const std::string hitFile = serve("read-otherwise.xml");
+    const std::string port = std::to_string(HttpPeers::otherHostPort());
+    const struct {
+        std::string xmlUrl;
+        const char* rejection;
+    } cases[] = {
+        {"\\\\?\\" + Web(hitFile), "Highlighting request rejected (1) 64 (0x40)"},
+        {"http://.127.0.0.2:" + port + hitFile, "Highlighting request rejected (1) 32 (0x20)"},
+        {"http://[127.0.0.2]:" + port + hitFile, "Highlighting request rejected (1) 32 (0x20)"},
+    };
+    for (const auto& c : cases) {
+        const int rejectedBefore = capture_.count(c.rejection);
+        std::string text;
+        EXPECT_FALSE(fetch(Web("/doc.pdf?xml=" + c.xmlUrl), kViewer, text)) << c.xmlUrl;
+        EXPECT_EQ(text, "") << c.xmlUrl;
+        EXPECT_EQ(capture_.count(c.rejection), rejectedBefore + 1) << c.xmlUrl;
+    }
+    EXPECT_EQ(requests(hitFile), 0);
+}
+
 TEST_F(HitDataAcquisitionTest, TrustedServersFromTheOptions)
 {
     const std::string hitFile = serve("trusted.xml");
