@@ -4,6 +4,8 @@
 #include "BrowserSite.h"
 #include "ComPtr.h"
 #include "DRegistryKey.h"
+#include "FileSystem.h"
+#include "KnownFolderOverride.h"
 #include "PluginLog.h"
 #include "PluginOptionsLoading.h"
 #include "TestFolder.h"
@@ -69,6 +71,57 @@ TEST(BhoLogging, StartsOncePerProcessWhenWindowsStartTogether)
     EXPECT_EQ(CountLines(log, "DispEventAdvice OK"), kWindows);
     BrowserHelperDebugLog().Close();
     SetPluginOptionsKeyPathForTesting(nullptr);
+}
+
+// One browser window gets its first site, with the options under a throwaway key.
+void FirstSite(bool logging, const char* logFolder)
+{
+    ThrowawayKey options;
+    DRegistryKey key;
+    ASSERT_EQ(key.openrw(HKEY_CURRENT_USER, options.path().c_str()), 0);
+    ASSERT_EQ(key.writeDword("EnableLogging", logging ? 1u : 0u), 0);
+    SetPluginOptionsKeyPathForTesting(options.path().c_str());
+    SetBhoLogFolderForTesting(logFolder);
+    ResetBhoLoggingForTesting();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ComPtr<IClassFactory> factory;
+        ComPtr<IObjectWithSite> helper;
+        GetBhoClassObject(CLSID_KrvHitlumeBHO, IID_IClassFactory, reinterpret_cast<void**>(factory.put()));
+        factory.get()->CreateInstance(nullptr, IID_IObjectWithSite, reinterpret_cast<void**>(helper.put()));
+        ComPtr<BrowserSite> site(BrowserSite::Create());
+        helper.get()->SetSite(static_cast<IConnectionPointContainer*>(site.get()));
+        helper.get()->SetSite(nullptr);
+    }
+    CoUninitialize();
+    BrowserHelperDebugLog().Close();
+    SetPluginOptionsKeyPathForTesting(nullptr);
+}
+
+// When the log cannot be opened in the temporary folder, it goes to the low-integrity temporary
+// folder (LocalAppDataLow joined with "Temp"); with logging off no file is written anywhere.
+TEST(BhoLogging, FallsBackToTheLowIntegrityFolderAndWritesNothingWhenOff)
+{
+    TestFolder folder;
+    const std::string low = folder.file("LocalLow");
+    ASSERT_TRUE(MakeDirectory(low.c_str()));
+    KnownFolderOverride known(low);
+    const std::string unwritable = folder.file("missing\\deeper");
+    const std::string fallback = low + "\\Temp\\Korvane_HitlumeBHO.log";
+
+    FirstSite(true, unwritable.c_str());
+    const std::string log = TestFolder::ReadBytes(fallback);
+    EXPECT_EQ(CountLines(log, "krvhitlume_bho: log name " + fallback), 1) << log;
+    EXPECT_EQ(CountLines(log, "KrvHitlumeBHO 64-bit 1.20.1053.0 "), 1);
+    EXPECT_EQ(CountLines(log, "SetSite\r\n"), 1);
+    ASSERT_TRUE(RemoveFile(fallback.c_str()));
+
+    FirstSite(false, folder.path());
+    EXPECT_FALSE(FileExists(folder.file("Korvane_HitlumeBHO.log").c_str()));
+    EXPECT_FALSE(FileExists(fallback.c_str()));
+    FirstSite(false, unwritable.c_str());
+    EXPECT_FALSE(FileExists(fallback.c_str()));
+    EXPECT_FALSE(BrowserHelperDebugLog().file().isOpen());
 }
 
 } // namespace

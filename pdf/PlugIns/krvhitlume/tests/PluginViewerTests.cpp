@@ -436,7 +436,7 @@ TEST(PluginInViewer, HitFileFromTheLoopbackServer)
 // User information in a hit-file URL (often a password) never reaches the plug-in's log.
 TEST(PluginInViewer, UserInformationNeverReachesTheLog)
 {
-    std::string hits = HttpPeers::httpUrl("/files/viewer_secret.xml");
+    std::string hits = HttpPeers::httpUrl("/files/viewer_userinfo.xml");
     hits.insert(hits.find("://") + 3, "user:secret@");
     const std::string document = HttpPeers::httpUrl("/files/doc.pdf");
     const ViewerResult run = RunViewer(Open(document + "#xml=" + hits) + Open(document + "?xml=" + hits) + "dump\n");
