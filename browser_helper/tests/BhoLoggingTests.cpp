@@ -28,6 +28,25 @@ int CountLines(const std::string& text, const std::string& piece)
     return n;
 }
 
+// One browser window on this thread: a helper gets a site (once start is signalled, when given)
+// and loses it again.
+void OpenAndCloseWindow(HANDLE start)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ComPtr<IClassFactory> factory;
+        ComPtr<IObjectWithSite> helper;
+        GetBhoClassObject(CLSID_KrvHitlumeBHO, IID_IClassFactory, reinterpret_cast<void**>(factory.put()));
+        factory.get()->CreateInstance(nullptr, IID_IObjectWithSite, reinterpret_cast<void**>(helper.put()));
+        ComPtr<BrowserSite> site(BrowserSite::Create());
+        if (start != nullptr)
+            WaitForSingleObject(start, INFINITE);
+        helper.get()->SetSite(static_cast<IConnectionPointContainer*>(site.get()));
+        helper.get()->SetSite(nullptr);
+    }
+    CoUninitialize();
+}
+
 // Several browser windows of one process get their first site at the same moment: the log starts
 // once, and every window's "SetSite" reaches it.
 TEST(BhoLogging, StartsOncePerProcessWhenWindowsStartTogether)
@@ -44,20 +63,7 @@ TEST(BhoLogging, StartsOncePerProcessWhenWindowsStartTogether)
     HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::vector<std::thread> windows;
     for (int i = 0; i < kWindows; ++i) {
-        windows.emplace_back([start] {
-            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-            {
-                ComPtr<IClassFactory> factory;
-                ComPtr<IObjectWithSite> helper;
-                GetBhoClassObject(CLSID_KrvHitlumeBHO, IID_IClassFactory, reinterpret_cast<void**>(factory.put()));
-                factory.get()->CreateInstance(nullptr, IID_IObjectWithSite, reinterpret_cast<void**>(helper.put()));
-                ComPtr<BrowserSite> site(BrowserSite::Create());
-                WaitForSingleObject(start, INFINITE);
-                helper.get()->SetSite(static_cast<IConnectionPointContainer*>(site.get()));
-                helper.get()->SetSite(nullptr);
-            }
-            CoUninitialize();
-        });
+        windows.emplace_back([start] { OpenAndCloseWindow(start); });
     }
     SetEvent(start);
     for (std::thread& window : windows)
@@ -83,17 +89,7 @@ void FirstSite(bool logging, const char* logFolder)
     SetPluginOptionsKeyPathForTesting(options.path().c_str());
     SetBhoLogFolderForTesting(logFolder);
     ResetBhoLoggingForTesting();
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-        ComPtr<IClassFactory> factory;
-        ComPtr<IObjectWithSite> helper;
-        GetBhoClassObject(CLSID_KrvHitlumeBHO, IID_IClassFactory, reinterpret_cast<void**>(factory.put()));
-        factory.get()->CreateInstance(nullptr, IID_IObjectWithSite, reinterpret_cast<void**>(helper.put()));
-        ComPtr<BrowserSite> site(BrowserSite::Create());
-        helper.get()->SetSite(static_cast<IConnectionPointContainer*>(site.get()));
-        helper.get()->SetSite(nullptr);
-    }
-    CoUninitialize();
+    OpenAndCloseWindow(nullptr);
     BrowserHelperDebugLog().Close();
     SetPluginOptionsKeyPathForTesting(nullptr);
 }
