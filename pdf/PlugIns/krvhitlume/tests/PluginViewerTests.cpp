@@ -127,6 +127,18 @@ TEST(PluginInViewer, VersionGate)
     }
 }
 
+// A log that cannot be made in the temporary folder is made in the low-integrity one.
+TEST(PluginInViewer, LogFallsBackToTheLowIntegrityFolder)
+{
+    ViewerOptions options;
+    options.logBlockedInTemp = true;
+    const ViewerResult run = RunViewer(Open(StandardHits()) + "dump\n", options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.logCount("krvhitlume.api (ViewerWithUserKey.exe)"), 1) << run.log;
+    EXPECT_EQ(run.logCount("InitPlugIn... Done"), 1) << run.log;
+    EXPECT_EQ(run.logCount("ShowHitsOnPage done 1"), 1) << run.log;
+}
+
 // A viewer the plug-in refuses still calls its unload: nothing was installed, so nothing is
 // removed, and the unload answers true.
 TEST(PluginInViewer, UnloadAfterAFailedInitialisation)
