@@ -1,4 +1,6 @@
-// Reading hit-data text: a 1 MB text of 40,000 hits.
+// Reading hit-data text: a 1 MB text of 40,000 hits, and 1 MiB answers of lines that are blank
+// but not empty or of one hit line of tabs and blanks (the largest answer the plug-in takes from a
+// server); reading stays linear in the size of the text.
 #include "HitDataText.h"
 
 #include <benchmark/benchmark.h>
@@ -34,5 +36,34 @@ void ReadHitData40000(benchmark::State& state)
     state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(ReadHitData40000)->Unit(benchmark::kMillisecond);
+
+// "<XML>\n" and then unit repeated up to 1 MiB; with a hit line around it when asHitLine.
+std::string BlankMegabyte(const char* unit, bool asHitLine)
+{
+    std::string text = asHitLine ? "<loc" : "<XML>\n";
+    while (text.size() < (1u << 20))
+        text += unit;
+    if (!asHitLine)
+        return text;
+    return "<XML>\n<Body units=words>\n<Highlight>\n<loc pg=1 pos=2 len=3>\n" + text +
+           ">\n</Highlight>\n</Body>\n</XML>\n";
+}
+
+void ReadBlankMegabyte(benchmark::State& state, const char* unit, bool asHitLine)
+{
+    const std::string text = BlankMegabyte(unit, asHitLine);
+    for (auto _ : state) {
+        CHighlightData data;
+        const int result = ReadHighlightData(data, text.c_str());
+        if (result != (asHitLine ? 0 : -1)) {
+            state.SkipWithError("the blank text read wrongly");
+            break;
+        }
+        benchmark::DoNotOptimize(data.hits.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(ReadBlankMegabyte, BlankLines, "\t\n", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadBlankMegabyte, BlankHitLine, "\t ", true)->Unit(benchmark::kMillisecond);
 
 } // namespace

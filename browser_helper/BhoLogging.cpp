@@ -1,11 +1,8 @@
 #include "BhoLogging.h"
 
 #include "DebugLog.h"
-#include "DiagnosticDumps.h"
-#include "PathFunctions.h"
 #include "PluginLog.h"
 #include "PluginOptionsLoading.h"
-#include "SpecialFolders.h"
 
 #include <mutex>
 
@@ -20,43 +17,41 @@ DString& LogFolderOverride()
     return folder;
 }
 
-void FirstLogPath(DString& path)
-{
-    if (LogFolderOverride().isBlank()) {
-        GetTempFilePath(path, kLogFileName);
-    } else {
-        path = LogFolderOverride();
-        path.appendPath(kLogFileName);
-    }
-}
+std::mutex g_startLock;
+bool g_started = false;
 
 void StartBhoLogging()
 {
     if (!ReadLoggingSwitch())
         return;
     DebugOutput("krvhitlume_bho: Enabling diagnostic logging");
-    CDebugLog& log = BrowserHelperDebugLog();
+    DeliverableLogStart start;
+    start.fileName = kLogFileName;
+    start.firstFolder = LogFolderOverride().str();
+    start.bannerText = kBannerLine;
+    start.nameLine = "krvhitlume_bho: log name ";
     DString path;
-    FirstLogPath(path);
-    if (!log.StartLogging(path.str(), false)) {
-        GetLowIntegrityTempFolder(path);
-        path.appendPath(kLogFileName);
-        log.StartLogging(path.str(), false);
-    }
-    log.Log("krvhitlume_bho: log name ", path.str());
-    log.setBannerText(kBannerLine);
-    WriteLogBanner(log);
+    StartDeliverableLogWithFallback(BrowserHelperDebugLog(), start, path);
 }
 
 } // namespace
 
 void StartBhoLoggingOnce()
 {
-    static std::once_flag once;
-    std::call_once(once, StartBhoLogging);
+    std::lock_guard<std::mutex> hold(g_startLock);
+    if (g_started)
+        return;
+    g_started = true; // set first: a start-up that fails is not tried again
+    StartBhoLogging();
 }
 
 void SetBhoLogFolderForTesting(const char* folder)
 {
     LogFolderOverride() = folder != nullptr ? folder : "";
+}
+
+void ResetBhoLoggingForTesting()
+{
+    std::lock_guard<std::mutex> hold(g_startLock);
+    g_started = false;
 }

@@ -8,3 +8,5 @@ void StartBhoLoggingOnce();
 
 // The folder the log is first tried in (null or empty: the temporary folder); for tests.
 void SetBhoLogFolderForTesting(const char* folder);
+// Lets the next StartBhoLoggingOnce run the start-up again; for tests.
+void ResetBhoLoggingForTesting();

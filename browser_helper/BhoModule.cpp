@@ -5,6 +5,7 @@
 namespace {
 
 std::atomic<long> g_lockCount {0};
+BOOL(WINAPI* g_moduleHandleLookup)(DWORD, LPCWSTR, HMODULE*) = nullptr;
 
 struct ModuleState {
     ModuleState() { initialized = InitializeCriticalSectionAndSpinCount(&section, 0) != FALSE; }
@@ -40,15 +41,28 @@ long lockCount() { return g_lockCount.load(); }
 HMODULE handle()
 {
     HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&handle), &module);
+    const auto lookup = g_moduleHandleLookup != nullptr ? g_moduleHandleLookup : &GetModuleHandleExW;
+    if (!lookup(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                reinterpret_cast<LPCWSTR>(&handle), &module))
+        return nullptr;
     return module;
 }
 
 bool modulePath(wchar_t* path, DWORD capacity)
 {
-    const DWORD length = GetModuleFileNameW(handle(), path, capacity);
+    const HMODULE module = handle();
+    if (module == nullptr) {
+        if (capacity > 0)
+            path[0] = 0;
+        return false;
+    }
+    const DWORD length = GetModuleFileNameW(module, path, capacity);
     return length > 0 && length < capacity;
+}
+
+void SetModuleHandleLookupForTesting(BOOL(WINAPI* lookup)(DWORD, LPCWSTR, HMODULE*))
+{
+    g_moduleHandleLookup = lookup;
 }
 
 } // namespace BhoModule

@@ -15,9 +15,15 @@ void lock();
 void unlock();
 long lockCount();
 
-// The module (the DLL, or the program that links the helper in) and its full path.
+// The module (the DLL, or the program that links the helper in); null when GetModuleHandleExW
+// fails.
 HMODULE handle();
+// The module's full path. false when the module cannot be found (never the path of the host
+// program, which GetModuleFileNameW would give for a null module) or the path does not fit.
 bool modulePath(wchar_t* path, DWORD capacity);
+
+// Replaces GetModuleHandleExW for handle() (null: the real one again); for tests.
+void SetModuleHandleLookupForTesting(BOOL(WINAPI* lookup)(DWORD flags, LPCWSTR name, HMODULE* module));
 
 } // namespace BhoModule
 

@@ -5,6 +5,7 @@
 #include "HitDataAcquisition.h"
 #include "HitDataFile.h"
 #include "PluginOptions.h"
+#include "UrlForLog.h"
 #include "UrlHighlightTable.h"
 
 namespace {
@@ -20,8 +21,10 @@ bool IsHitData(const DString& text)
 
 void HandlePdfUrl(const wchar_t* url)
 {
-    CDebugLogScope scope("HandlePdfUrl", url);
     DString target(url);
+    DString urlForLog;
+    AppendUrlForLog(urlForLog, target.str());
+    CDebugLogScope scope("HandlePdfUrl", urlForLog.str());
     KrvHitlumePluginOptions options;
     DString hitData;
     if (!GetHighlightsFromUrl(options, target.str(), hitData, HitDataCaller::BrowserHelper()))

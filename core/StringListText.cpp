@@ -51,27 +51,33 @@ bool PieceHasNonWhite(const typename PieceOf<Char>::type& piece)
 }
 
 // Splitting at delimiters. A blank piece that is not stored stays at the front of the next one
-// (without the delimiter).
+// (without the delimiter). Each unit is looked at once: whether the piece holds a character other
+// than white space is kept up to date as its units go by, never found by scanning it again.
 template <typename Char, typename IsDelimiter>
 void AppendTokens(MultiStringList<Char>& list, const Char* text, IsDelimiter isDelimiter, bool keepBlank)
 {
     if (!text)
         return;
     typename PieceOf<Char>::type piece;
+    bool pieceHasNonWhite = false;
     int64 start = 0, i = 0;
     for (; text[i] != 0; ++i) {
-        if (!isDelimiter(text[i]))
+        if (!isDelimiter(text[i])) {
+            pieceHasNonWhite = pieceHasNonWhite || !IsWhiteSpace(text[i]);
             continue;
+        }
         piece.append(text + start, i - start);
         start = i + 1;
-        if (keepBlank || PieceHasNonWhite<Char>(piece)) {
+        if (keepBlank || pieceHasNonWhite) {
             list.append(piece.str(), piece.length());
             piece.clear();
+            pieceHasNonWhite = false;
         }
     }
-    piece.append(text + start, i - start);
-    if (PieceHasNonWhite<Char>(piece))
+    if (pieceHasNonWhite) {
+        piece.append(text + start, i - start);
         list.append(piece.str(), piece.length());
+    }
 }
 
 // Splitting with quotes. A quote character opens or closes a quoted stretch, in which

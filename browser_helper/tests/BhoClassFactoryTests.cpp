@@ -2,6 +2,7 @@
 
 #include "BhoIdentity.h"
 #include "BhoModule.h"
+#include "BhoTypeInfo.h"
 #include "ComPtr.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,32 @@
 #include <ocidl.h>
 
 namespace {
+
+BOOL WINAPI FailingModuleLookup(DWORD, LPCWSTR, HMODULE* module)
+{
+    *module = nullptr;
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return FALSE;
+}
+
+// The server registers its own path. When its module cannot be found, no path comes back: for a
+// null module GetModuleFileNameW would give the host program's path, which must never be
+// registered as the server.
+TEST(BhoModule, AFailedModuleLookupGivesNoPathNotTheHostPrograms)
+{
+    wchar_t path[MAX_PATH * 4];
+    ASSERT_TRUE(BhoModule::modulePath(path, ARRAYSIZE(path)));
+    EXPECT_NE(BhoModule::handle(), nullptr);
+
+    BhoModule::SetModuleHandleLookupForTesting(&FailingModuleLookup);
+    EXPECT_EQ(BhoModule::handle(), nullptr);
+    EXPECT_FALSE(BhoModule::modulePath(path, ARRAYSIZE(path)));
+    EXPECT_EQ(path[0], 0);
+    ComPtr<ITypeInfo> info;
+    EXPECT_TRUE(FAILED(GetBhoTypeInfo(info.put())));
+    EXPECT_EQ(info.get(), nullptr);
+    BhoModule::SetModuleHandleLookupForTesting(nullptr);
+}
 
 TEST(BhoClassFactory, AnswersOnlyItsOwnClassWithOneCachedFactory)
 {

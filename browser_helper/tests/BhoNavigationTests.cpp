@@ -80,6 +80,52 @@ TEST_F(BhoNavigation, RecordsNothingForAnswersThatAreNotHitData)
     EXPECT_GE(capture.count("No XML URL"), 1);
 }
 
+// User information in a hit-file URL (often a password) never reaches the log, whichever line
+// the URL turns up in.
+TEST_F(BhoNavigation, UserInformationNeverReachesTheLog)
+{
+    HttpPeers::writeFile("bho_userinfo.xml", kHitData);
+    std::string withUser = HttpPeers::httpUrl("/files/bho_userinfo.xml");
+    withUser.insert(withUser.find("://") + 3, "user:secret@");
+    const std::string cases[] = {
+        HttpPeers::httpUrl("/files/doc.pdf") + "#xml=" + withUser,
+        HttpPeers::httpUrl("/files/doc.pdf") + "?xml=" + withUser + "#xml",
+    };
+    for (const std::string& url : cases) {
+        navigate(url);
+        EXPECT_EQ(tableEntries().count(), 0) << url;
+    }
+    EXPECT_GE(capture.count("HandlePdfUrl"), 2);
+    EXPECT_GE(capture.count("********@"), 2);
+    std::string leaked;
+    for (const std::string& line : capture.lines)
+        if (line.find("secret") != std::string::npos)
+            leaked += line + "\n";
+    EXPECT_EQ(leaked, "");
+}
+
+// The hand-off entry has a size limit (the URL with its percent-encoded hit data): about 5,000
+// hits. Hit data beyond it is not recorded, and the log says how large it was and the limit.
+TEST_F(BhoNavigation, HitDataBeyondTheEntryLimitIsLoggedWithItsSize)
+{
+    const struct {
+        int hits;
+        bool recorded;
+    } cases[] = {{5000, true}, {6000, false}}; // about 47 characters a hit
+    for (const auto& c : cases) {
+        std::string data = "<XML>\r\n<Body units=words color=#ff00ff mode=active version=2>\r\n<Highlight>\r\n";
+        for (int i = 0; i < c.hits; ++i)
+            data += "<loc pg=" + std::to_string(i / 100) + " pos=" + std::to_string((i % 100) * 10) + " len=1>\r\n";
+        data += "</Highlight>\r\n</Body>\r\n</XML>\r\n";
+        const std::string name = "bho_many_" + std::to_string(c.hits) + ".xml";
+        HttpPeers::writeFile(name, data);
+        navigate(documentWithHits("#xml=", "/files/" + name));
+        EXPECT_EQ(tableEntries().count(), 1) << c.hits; // the 5,000 hits' entry only
+        EXPECT_EQ(capture.count("the limit is 262143"), c.recorded ? 0 : 1) << c.hits;
+    }
+    EXPECT_EQ(capture.count("Entry not added: its URL with the hit data has "), 1);
+}
+
 TEST_F(BhoNavigation, IgnoresUrlsWithoutALowerCaseXmlFragment)
 {
     HttpPeers::writeFile("bho_ignored.xml", kHitData);

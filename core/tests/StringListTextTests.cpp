@@ -92,6 +92,42 @@ TEST(StringListTokens, SplitAtDelimiters)
     EXPECT_EQ(ItemsOf(wide), (WideItems{L"x", L"y"}));
 }
 
+// Blank pieces are carried into the next piece. Reading them must stay linear in the text: these
+// texts of 4 MiB finish in a moment when each unit is looked at once, and would take far longer
+// than any test run allows if the growing blank piece were scanned again at every delimiter.
+TEST(StringListTokens, LongRunsOfBlankPiecesAreReadInOnePass)
+{
+    const size_t kUnits = 4u << 20;
+    struct Case {
+        const char* unit;
+        const char* delimiters;
+    } cases[] = {
+        {"\t\n", "\r\n"},     // lines that are blank but not empty
+        {"\t ", "< =>\n\r"}, // one tag line of tabs and blanks
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        text.reserve(kUnits + 1);
+        while (text.size() < kUnits)
+            text += c.unit;
+        DStringList list;
+        list.appendTokens(text.c_str(), c.delimiters, false);
+        EXPECT_EQ(list.count(), 0) << c.delimiters;
+        text += "x";
+        list.appendTokens(text.c_str(), c.delimiters, false);
+        ASSERT_EQ(list.count(), 1);
+        // The blank pieces stay at the front of the piece they run into, without delimiters.
+        EXPECT_EQ(std::string(list.item(0)).size(), kUnits / 2 + 1);
+    }
+    std::wstring wide(kUnits, L'\t');
+    for (size_t i = 1; i < wide.size(); i += 2)
+        wide[i] = L'\n';
+    DWStringList wideList;
+    wideList.appendTokens((wide + L"x").c_str(), L'\n', false);
+    ASSERT_EQ(wideList.count(), 1);
+    EXPECT_EQ(std::wstring(wideList.item(0)).size(), kUnits / 2 + 1);
+}
+
 TEST(StringListTokens, SplitWithQuotes)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "PathFunctions.h"
 #include "PluginOptionsLoading.h"
 #include "SectionMarkers.h"
+#include "UrlForLog.h"
 #include "UrlHighlightTable.h"
 #include "ViewerObjects.h"
 
@@ -63,6 +64,14 @@ void GetDocumentUrl(AVDoc document, DString& url)
     }
     if (owned.get() != nullptr)
         url = owned.get();
+}
+
+// label followed by url with its user information masked.
+void LogUrl(const char* label, const char* url)
+{
+    DString line(label);
+    AppendUrlForLog(line, url);
+    DebugLog(line.str());
 }
 
 bool IsBlankText(const char* text)
@@ -133,7 +142,7 @@ void OnDocOpen(AVDoc document)
     DebugLogSectionStart("OnDocOpen");
     DString url;
     GetDocumentUrl(document, url);
-    DebugLog("OnDocOpen", url.str());
+    LogUrl("OnDocOpen ", url.str());
 
     bool fromHandoffTable = false;
     if (IsHttpUrl(url.str()) && !url.contains("#xml=") && !url.contains("?xml=")) {
@@ -142,7 +151,7 @@ void OnDocOpen(AVDoc document)
         if (LookupUrlHighlightEntry(url.str(), mapped)) {
             url = mapped;
             fromHandoffTable = true;
-            DebugLog("Mapped to: ", url.str());
+            LogUrl("Mapped to: ", url.str());
         }
     }
 

@@ -8,8 +8,12 @@
 
 namespace {
 
-// The hit of one hit line; false, with one line to report, when a number is missing or bad.
-bool ReadHitLine(const char* line, CTagAttributes& tag, HitLocation& hit, HitDataReport report, void* user)
+const char* const kBadValue[] = {"bad pg value", "bad pos value", "bad len value"};
+const char kLengthNotAboveZero[] = "length not above 0";
+
+// The hit of one hit line; false, with the hit reported as dropped, when a number is missing or
+// bad or the length is not above 0.
+bool ReadHitLine(const char* line, CTagAttributes& tag, HitLocation& hit, DroppedHitReport& dropped)
 {
     tag.assign(line);
     const char* const names[] = {"pg", "pos", "len"};
@@ -17,11 +21,13 @@ bool ReadHitLine(const char* line, CTagAttributes& tag, HitLocation& hit, HitDat
     for (int i = 0; i < 3; ++i) {
         if (tag.getInt(names[i], *values[i]))
             continue;
-        if (report) {
-            DString message("Hit dropped, bad ");
-            message << names[i] << " value \"" << tag.getText(names[i]) << "\": " << line;
-            report(user, message.str());
-        }
+        DString detail("\"");
+        detail << tag.getText(names[i]) << "\" in " << line;
+        dropped.drop(kBadValue[i], detail.str());
+        return false;
+    }
+    if (hit.len <= 0) {
+        dropped.drop(kLengthNotAboveZero, line);
         return false;
     }
     return true;
@@ -45,19 +51,23 @@ int ReadHighlightData(CHighlightData& data, const char* text, HitDataReport repo
     data.color = tag.getText("color");
     data.debug = CompareNoCase(tag.getText("debug"), "yes") == 0;
 
+    DroppedHitReport dropped(report, user);
     for (int32 i = 3; i < lines.count() - 3; ++i) {
         HitLocation hit;
-        if (ReadHitLine(lines.item(i), tag, hit, report, user))
+        if (ReadHitLine(lines.item(i), tag, hit, dropped))
             data.addHit(hit.page, hit.pos, hit.len);
     }
+    dropped.finish();
     return 0;
 }
 
 void WriteHighlightData(const CHighlightData& data, DString& out)
 {
     out.clear();
-    out << "<XML>\r\n<Body units=" << (data.unitsAreWords ? "words" : "characters") << " color=" << data.color
-        << " mode=active version=2>\r\n<Highlight>\r\n";
+    out << "<XML>\r\n<Body units=" << (data.unitsAreWords ? "words" : "characters");
+    if (!data.color.isBlank())
+        out << " color=" << data.color;
+    out << " mode=active version=2>\r\n<Highlight>\r\n";
     for (int i = 0; i < data.hits.count(); ++i) {
         const HitLocation& hit = data.hits[i];
         out << "<loc pg=" << hit.page << " pos=" << hit.pos << " len=" << hit.len << ">\r\n";

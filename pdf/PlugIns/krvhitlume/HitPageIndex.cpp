@@ -2,19 +2,42 @@
 
 #include "DString.h"
 
+namespace {
+
+const char kPageOutside[] = "page outside the document";
+const char kNotShowable[] = "does not fit the selection";
+
+void AppendHit(DString& out, const HitLocation& hit)
+{
+    out << "pg=" << hit.page << " pos=" << hit.pos << " len=" << hit.len;
+}
+
+} // namespace
+
+bool IsShowableHit(const HitLocation& hit)
+{
+    return hit.pos >= 0 && hit.pos <= 0xFFFF && hit.len > 0 && hit.len <= 0xFFFF;
+}
+
 void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataReport report, void* user)
 {
     pages_.clear();
     hitCount_ = 0;
     firstPage_ = -1;
+    DroppedHitReport dropped(report, user);
     for (int i = 0; i < data.hits.count(); ++i) {
         const HitLocation& hit = data.hits[i];
         if (hit.page < 0 || hit.page >= pageCount) {
-            if (report != nullptr) {
-                DString line("Hit dropped, page outside the document: pg=");
-                line << hit.page << " pos=" << hit.pos << " len=" << hit.len << " pages=" << pageCount;
-                report(user, line.str());
-            }
+            DString detail;
+            AppendHit(detail, hit);
+            detail << " pages=" << pageCount;
+            dropped.drop(kPageOutside, detail.str());
+            continue;
+        }
+        if (!IsShowableHit(hit)) {
+            DString detail;
+            AppendHit(detail, hit);
+            dropped.drop(kNotShowable, detail.str());
             continue;
         }
         pages_[hit.page].push_back(hit);
@@ -22,6 +45,7 @@ void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataRep
         if (firstPage_ < 0)
             firstPage_ = hit.page;
     }
+    dropped.finish();
 }
 
 const std::vector<HitLocation>* HitPageIndex::hitsOn(int32 page) const

@@ -5,13 +5,11 @@
 #include "BuildStamp.h"
 #include "DebugLog.h"
 #include "HostTables.h"
-#include "PathFunctions.h"
 #include "PlugIn.h"
 #include "PluginCallbacks.h"
 #include "PluginLog.h"
 #include "PluginOptionsLoading.h"
 #include "SectionMarkers.h"
-#include "SpecialFolders.h"
 
 #include <windows.h>
 
@@ -24,22 +22,16 @@ const char kPluginLogName[] = "Korvane_HitlumePlugin.log";
 // low-integrity temporary folder.
 void StartPluginLogging()
 {
-    CDebugLog& log = PluginDebugLog();
     if (!ReadLoggingSwitch()) {
         DebugOutput("Diagnostic logging disabled");
         return;
     }
     DebugOutput("Diagnostic logging enabled");
-    log.setBannerText(kPluginBannerText);
+    DeliverableLogStart start;
+    start.fileName = kPluginLogName;
+    start.bannerText = kPluginBannerText;
     DString path;
-    GetTempFilePath(path, kPluginLogName);
-    if (StartDeliverableLog(log, path.str()))
-        return;
-    DString folder;
-    if (GetLowIntegrityTempFolder(folder)) {
-        folder.appendPath(kPluginLogName);
-        StartDeliverableLog(log, folder.str());
-    }
+    StartDeliverableLogWithFallback(PluginDebugLog(), start, path);
 }
 
 ASBool PluginInit()

@@ -1,6 +1,8 @@
 #include "PluginLog.h"
 
 #include "DiagnosticDumps.h"
+#include "PathFunctions.h"
+#include "SpecialFolders.h"
 
 namespace {
 
@@ -31,6 +33,35 @@ bool StartDeliverableLog(CDebugLog& log, const char* name)
 {
     if (!log.StartLogging(name, false))
         return false;
+    WriteLogBanner(log);
+    return true;
+}
+
+bool StartDeliverableLogWithFallback(CDebugLog& log, const DeliverableLogStart& start, DString& path)
+{
+    if (start.firstFolder == nullptr || DString(start.firstFolder).isBlank()) {
+        GetTempFilePath(path, start.fileName);
+    } else {
+        path = start.firstFolder;
+        path.appendPath(start.fileName);
+    }
+    bool opened = log.StartLogging(path.str(), false);
+    if (!opened) {
+        DString folder;
+        if (GetLowIntegrityTempFolder(folder)) {
+            path = folder;
+            path.appendPath(start.fileName);
+            opened = log.StartLogging(path.str(), false);
+        }
+    }
+    if (!opened)
+        return false;
+    if (start.nameLine != nullptr) {
+        DString line(start.nameLine);
+        line << path;
+        log.Log(line.str());
+    }
+    log.setBannerText(start.bannerText);
     WriteLogBanner(log);
     return true;
 }

@@ -2,10 +2,31 @@
 
 #include "TextCompare.h"
 
+#include <cstring>
+
+namespace {
+
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+} // namespace
+
 void CTagAttributes::assign(const char* line)
 {
     clear();
-    appendTokens(line, "< =>\n\r", false);
+    DStringList tokens;
+    tokens.appendTokens(line, "< =>\n\r", false);
+    for (int32 i = 0; i < tokens.count(); ++i) {
+        const char* token = tokens.item(i);
+        const size_t length = std::strlen(token);
+        const bool value = i >= 2 && i % 2 == 0;
+        if (value && length >= 2 && IsQuote(token[0]) && token[length - 1] == token[0])
+            append(token + 1, static_cast<ptrdiff_t>(length - 2));
+        else
+            append(token, static_cast<ptrdiff_t>(length));
+    }
 }
 
 int32 CTagAttributes::find(const char* name) const

@@ -2,14 +2,15 @@
 // CTagAttributes: the tokens of one tag line of the hit-data text, such as
 // "<loc pg=2 pos=5 len=1>". Tokens are the pieces between '<', blank, '=', '>', LF and CR; empty
 // pieces are dropped. Token 0 is the tag name; tokens 1, 3, 5 ... are attribute names, each
-// followed by its value. Values are not quoted: a quote character is part of the value.
+// followed by its value. A value in matching double or single quotes (units="words", pg='1') is
+// kept without them; a lone or unmatched quote stays part of the value.
 
 #include "DStringList.h"
 #include "Types.h"
 
 class CTagAttributes : public DStringList {
 public:
-    // Empties the list and splits line into its tokens.
+    // Empties the list and splits line into its tokens; values lose their matching quotes.
     void assign(const char* line);
     // The index of the first attribute name (odd index) equal to name ignoring ASCII case; -1
     // when there is none.

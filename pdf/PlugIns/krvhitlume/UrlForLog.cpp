@@ -5,29 +5,53 @@
 
 #include <cstring>
 
+namespace {
+
+bool IsSlash(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The start of the next authority in text: after ':' and two slashes or backslashes; null when
+// there is none.
+const char* FindAuthority(const char* text)
+{
+    for (const char* colon = std::strchr(text, ':'); colon != nullptr; colon = std::strchr(colon + 1, ':')) {
+        if (IsSlash(colon[1]) && IsSlash(colon[2]))
+            return colon + 3;
+    }
+    return nullptr;
+}
+
+// Where the user information of the authority [authority, end) ends: its last '@' or "%40";
+// null when it has none.
+const char* UserInformationEnd(const char* authority, const char* end)
+{
+    const char* last = nullptr;
+    for (const char* p = authority; p < end; ++p) {
+        if (*p == '@' || (*p == '%' && end - p >= 3 && p[1] == '4' && p[2] == '0'))
+            last = p;
+    }
+    return last;
+}
+
+} // namespace
+
 void AppendUrlForLog(DString& out, const char* url)
 {
     if (!url)
         return;
-    const char* marker = std::strstr(url, "://");
-    if (!marker) {
-        out.append(url);
-        return;
+    const char* copied = url;
+    for (const char* authority = FindAuthority(url); authority != nullptr;) {
+        const char* end = authority + std::strcspn(authority, "/?#\r\n");
+        if (const char* userEnd = UserInformationEnd(authority, end)) {
+            out.append(copied, authority - copied);
+            out.append("********");
+            copied = userEnd;
+        }
+        authority = FindAuthority(end);
     }
-    const char* authority = marker + 3;
-    const char* authorityEnd = authority + std::strcspn(authority, "/?#");
-    const char* lastAt = nullptr;
-    for (const char* p = authority; p < authorityEnd; ++p) {
-        if (*p == '@')
-            lastAt = p;
-    }
-    if (!lastAt) {
-        out.append(url);
-        return;
-    }
-    out.append(url, authority - url);
-    out.append("********");
-    out.append(lastAt);
+    out.append(copied);
 }
 
 namespace {

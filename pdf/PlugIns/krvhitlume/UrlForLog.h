@@ -3,10 +3,13 @@
 
 #include "DString.h"
 
-// Appends url with the user information of its authority replaced by "********"
-// ("http://user:pw@host/p" -> "http://********@host/p"). The authority runs from "://" to the
-// first '/', '?' or '#'; everything in it up to its last '@' is masked, also when the URL is
-// malformed. Texts without such an '@' are appended unchanged; null appends nothing.
+// Appends text with the user information of every URL in it replaced by "********"
+// ("http://user:pw@host/p" -> "http://********@host/p"), so that a text holding several URLs
+// (a document URL with "#xml=" and a hit-file URL, a hand-off table line) is masked whole. An
+// authority starts after a ':' and two slashes or backslashes and runs to the first '/', '?',
+// '#' or line end; everything in it up to its last '@' (or its last "%40", which URL parsing decodes to '@')
+// is masked, also when the URL is malformed. Texts without such an authority are appended
+// unchanged; null appends nothing. This is the one writer of URLs into log lines.
 void AppendUrlForLog(DString& out, const char* url);
 
 // Appends HTTP header lines ("Name: value", separated by CR LF or LF) with the values of Cookie,

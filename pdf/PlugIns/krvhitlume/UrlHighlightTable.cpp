@@ -7,6 +7,7 @@
 #include "DigestHelpers.h"
 #include "FileSystem.h"
 #include "SpecialFolders.h"
+#include "UrlForLog.h"
 
 #include <ctime>
 #include <random>
@@ -43,6 +44,14 @@ DString FolderOf(const char* fileName)
     return folder;
 }
 
+// label followed by text whose URLs are masked.
+void LogWithUrls(const char* label, const char* text)
+{
+    DString line(label);
+    AppendUrlForLog(line, text);
+    DebugLog(line.str());
+}
+
 // A name in folder that nobody can guess beforehand.
 void MakeTempName(const DString& folder, DString& out)
 {
@@ -67,7 +76,12 @@ void CUrlHighlightTable::init()
         return;
     }
     DString folder;
-    GetLowIntegrityTempFolder(folder);
+    if (!GetLowIntegrityTempFolder(folder)) {
+        fileName.clear();
+        DebugLog("No URL hand-off table: the low-integrity temporary folder is blank, relative or a link: ",
+                 folder.str());
+        return;
+    }
     fileName = folder;
     fileName.appendPath(UrlHighlightTableFileName);
 }
@@ -132,7 +146,7 @@ bool CUrlHighlightTable::load()
     if (rejected > 0)
         DebugLog("Lines rejected:", rejected);
     for (int i = 0; i < lists.count(); ++i)
-        DebugLog("L", lists.texts.item(i));
+        LogWithUrls("L", lists.texts.item(i));
     return true;
 }
 
@@ -140,12 +154,21 @@ void CUrlHighlightTable::addEntry(const char* url, int64 time)
 {
     if (lists.count() > kMaxEntriesBeforeReset)
         lists.clear();
-    if (!url || static_cast<int64>(strlen(url)) >= kUrlHighlightLargestUrl)
+    if (!url)
         return;
+    const int64 length = static_cast<int64>(strlen(url));
+    if (length >= kUrlHighlightLargestUrl) {
+        DString line("Entry not added: its URL with the hit data has ");
+        line.append(static_cast<long long>(length));
+        line << " characters, the limit is ";
+        line.append(static_cast<long long>(kUrlHighlightLargestUrl - 1));
+        DebugLog(line.str());
+        return;
+    }
     DString key;
     MakeUrlHighlightKey(url, key);
     if (!IsStorableUrlHighlightText(key.str(), key.length())) {
-        DebugLog("Entry refused:", key.str());
+        LogWithUrls("Entry refused: ", key.str());
         return;
     }
     lists.append(GetCurrentProcessId(), time != 0 ? time : now(), key.str());
@@ -172,9 +195,9 @@ bool CUrlHighlightTable::write()
         const char* text = lists.texts.item(i);
         if (IsUrlHighlightEntryLive(*lists.times.at(i), current)) {
             FormatUrlHighlightLine(*lists.processIds.at(i), *lists.times.at(i), text, output);
-            DebugLog("Include: ", text);
+            LogWithUrls("Include: ", text);
         } else {
-            DebugLog("Expired: ", text);
+            LogWithUrls("Expired: ", text);
         }
     }
     if (output.isBlank()) {
@@ -182,7 +205,7 @@ bool CUrlHighlightTable::write()
         return RemoveFile(fileName.str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
     }
     DebugLog("W", fileName.str());
-    DebugLog("output", output.str());
+    LogWithUrls("output ", output.str());
     const DString folder = FolderOf(fileName.str());
     if (!folder.isEmpty() && !DirectoryExists(folder.str())) {
         DebugLog("Creating TEMP directory", folder.str());
@@ -238,6 +261,7 @@ CUrlHighlightTableLock::CUrlHighlightTableLock(const char* tableFileName, DWORD 
     DString lockName(tableFileName);
     lockName << ".lock";
     const DWORD start = GetTickCount();
+    bool folderMade = false;
     for (;;) {
         // No sharing: a second opener fails until the holder closes. A link is opened itself.
         handle_.reset(OpenFileHandle(lockName.str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
@@ -245,8 +269,18 @@ CUrlHighlightTableLock::CUrlHighlightTableLock(const char* tableFileName, DWORD 
         if (handle_)
             return;
         const DWORD error = GetLastError();
-        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || GetTickCount() - start >= timeoutMs) {
-            DebugLog("Table lock not taken: ", static_cast<uint32>(error));
+        if (error == ERROR_PATH_NOT_FOUND && !folderMade) {
+            folderMade = true;
+            const DString folder = FolderOf(tableFileName);
+            if (!folder.isEmpty() && MakeDirectoryTree(folder.str()))
+                continue;
+        }
+        if (error != ERROR_SHARING_VIOLATION) {
+            DebugLog("Table lock file cannot be made, table left alone: ", static_cast<uint32>(error));
+            return;
+        }
+        if (GetTickCount() - start >= timeoutMs) {
+            DebugLog("Table lock held elsewhere, table left alone: ", static_cast<uint32>(error));
             return;
         }
         Sleep(1);
@@ -271,10 +305,9 @@ bool LookupUrlHighlightEntry(const char* documentUrl, DString& mappedUrl)
     MakeUrlHighlightKey(documentUrl, key);
     CUrlHighlightTable table;
     table.init();
-    {
-        CUrlHighlightTableLock lock(table.fileName.str());
-        table.load();
-    }
+    if (!table.isUsable())
+        return false;
+    table.load();
     const int index = table.lists.texts.findLastWithPrefix(key.str());
     if (index < 0)
         return false;
@@ -289,16 +322,33 @@ bool LookupUrlHighlightEntry(const wchar_t* documentUrl, DString& mappedUrl)
     return LookupUrlHighlightEntry(url.str(), mappedUrl);
 }
 
+namespace {
+
+// Runs change on the freshly loaded table (unless load is false) and writes it back, under the
+// writers' lock; nothing without a usable table or the lock.
+template <typename Change>
+void RewriteTable(bool load, Change change)
+{
+    CUrlHighlightTable table;
+    table.init();
+    if (!table.isUsable())
+        return;
+    CUrlHighlightTableLock lock(table.fileName.str());
+    if (!lock.isHeld())
+        return;
+    if (load)
+        table.load();
+    change(table);
+    table.write();
+}
+
+} // namespace
+
 void AddUrlHighlightEntry(const char* url, int64 time)
 {
     if (!url || !strstr(url, "#xml"))
         return;
-    CUrlHighlightTable table;
-    table.init();
-    CUrlHighlightTableLock lock(table.fileName.str());
-    table.load();
-    table.addEntry(url, time);
-    table.write();
+    RewriteTable(true, [url, time](CUrlHighlightTable& table) { table.addEntry(url, time); });
 }
 
 void AddUrlHighlightEntry(const wchar_t* url, int64 time)
@@ -311,29 +361,17 @@ void AddUrlHighlightEntry(const wchar_t* url, int64 time)
 
 void PurgeOwnUrlHighlightEntries()
 {
-    CUrlHighlightTable table;
-    table.init();
-    CUrlHighlightTableLock lock(table.fileName.str());
-    table.load();
-    table.expireOwnEntries();
-    table.write();
+    RewriteTable(true, [](CUrlHighlightTable& table) { table.expireOwnEntries(); });
 }
 
 void RefreshUrlHighlightTable()
 {
-    CUrlHighlightTable table;
-    table.init();
-    CUrlHighlightTableLock lock(table.fileName.str());
-    table.load();
-    table.write();
+    RewriteTable(true, [](CUrlHighlightTable&) {});
 }
 
 void ClearUrlHighlightTable()
 {
-    CUrlHighlightTable table;
-    table.init();
-    CUrlHighlightTableLock lock(table.fileName.str());
-    table.write();
+    RewriteTable(false, [](CUrlHighlightTable&) {});
 }
 
 void SetUrlHighlightTableFileForTesting(const char* path) { g_testFileName = path ? path : ""; }

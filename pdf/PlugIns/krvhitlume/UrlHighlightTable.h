@@ -2,7 +2,9 @@
 // The URL hand-off table: the browser helper adds the hit data of a PDF link under an MD5 key of
 // the link's URL; the viewer plug-in, in another (often sandboxed) process, looks the document's
 // URL up. The table is the file "Korvane_pxtbl.log" in the low-integrity temporary folder, read
-// whole and rewritten whole; the operations of all processes take turns on a lock file beside it.
+// whole and replaced whole. Writers of all processes take turns on a lock file beside it; readers
+// need no lock, since a writer replaces the file in one move. Entry texts reach the log only
+// through the URL masking writer (AppendUrlForLog).
 
 #include "DFilename.h"
 #include "DString.h"
@@ -19,8 +21,12 @@ public:
     CUrlHighlightTable(const CUrlHighlightTable&) = delete;
     CUrlHighlightTable& operator=(const CUrlHighlightTable&) = delete;
 
-    // fileName = the table file in the low-integrity temporary folder (or the test file).
+    // fileName = the table file in the low-integrity temporary folder (or the test file). When
+    // that folder is blank, relative or a link (GetLowIntegrityTempFolder false), fileName stays
+    // empty, with a log line: then no table is used.
     void init();
+    // false after an init that found no folder for the table.
+    bool isUsable() const { return !fileName.isEmpty(); }
     void setFileName(const char* name) { fileName = name; }
     // The clock in seconds since 1970; null: the C run time's clock.
     void setClock(int64 (*clock)()) { clock_ = clock; }
@@ -30,7 +36,8 @@ public:
     // (a missing file is an empty table). A table in the viewer sandbox's folder that cannot be
     // read is read from the folder above, where fileName then points.
     bool load();
-    // Appends an entry for url (time 0: now) unless the url is too long or holds a line end.
+    // Appends an entry for url (time 0: now) unless the url is too long (logged with its length
+    // and the limit) or holds a line end.
     void addEntry(const char* url, int64 time);
     // Marks the calling process's entries expired, so that write drops them.
     void expireOwnEntries();
@@ -48,8 +55,10 @@ private:
     int64 (*clock_)() = nullptr;
 };
 
-// Holds the table's lock file, so that one operation at a time reads and rewrites the table.
-// Waits at most timeoutMs for it; without it the operation goes on (isHeld false).
+// Holds the table's lock file, so that one writer at a time reads and rewrites the table. Waits
+// at most timeoutMs while another holds it. A lock file that cannot be made (no right to create
+// it, say in a sandbox) fails at once, with a log line; a missing folder is created first. A
+// writer without the lock (isHeld false) leaves the table alone.
 class CUrlHighlightTableLock {
 public:
     explicit CUrlHighlightTableLock(const char* tableFileName, DWORD timeoutMs = 3000);
@@ -64,7 +73,7 @@ private:
 void MakeUrlHighlightKey(const char* url, DString& out);
 
 // true when an entry for documentUrl exists; mappedUrl = documentUrl with the last such entry's
-// tail from "#xml".
+// tail from "#xml". Reads without the lock.
 bool LookupUrlHighlightEntry(const char* documentUrl, DString& mappedUrl);
 bool LookupUrlHighlightEntry(const wchar_t* documentUrl, DString& mappedUrl);
 // Adds an entry for url (time 0: now); nothing unless url contains "#xml".

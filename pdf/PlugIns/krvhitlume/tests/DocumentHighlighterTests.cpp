@@ -128,9 +128,44 @@ TEST(DocumentHighlighter, HitsOutsideTheDocumentAreDroppedWithALine)
     Fixture f(10, 0, {{-1, 1, 1}, {10, 1, 1}, {2000000000, 1, 1}, {12, 1, 1}, {9, 3, 1}});
     EXPECT_EQ(f.highlighter->index().hitCount(), 1);
     EXPECT_EQ(f.log.count("Hit dropped, page outside the document"), 4);
+    EXPECT_EQ(f.log.count("Hits dropped, page outside the document: 4"), 1);
     f.highlighter->showNextHit();
     f.highlighter->showNextHit();
     EXPECT_EQ(f.view->shown, (std::vector<std::string> {"w9:3+1", "w9:3+1"}));
+}
+
+// Offsets and lengths beyond the viewer's 16-bit selection fields cannot be shown: such hits
+// never enter the index, so the document opens on the first page with a hit that can be shown and
+// Previous never returns to a page where nothing would be selected.
+TEST(DocumentHighlighter, OnlyHitsThatCanBeShownEnterTheIndex)
+{
+    Fixture f(10, 0, {{1, 65536, 1}, {1, 3, 65536}, {1, -1, 1}, {3, 65535, 65535}, {5, 0, 1}});
+    EXPECT_EQ(f.highlighter->index().hitCount(), 2);
+    EXPECT_EQ(f.log.count("Hit dropped, does not fit the selection: pg=1 pos=65536 len=1"), 1);
+    EXPECT_EQ(f.log.count("Hit dropped, does not fit the selection: pg=1 pos=3 len=65536"), 1);
+    EXPECT_EQ(f.log.count("Hits dropped, does not fit the selection: 3"), 1);
+    f.highlighter->showFirstHit();
+    f.highlighter->showPrevHit();
+    f.highlighter->showNextHit();
+    EXPECT_EQ(f.view->shown, (std::vector<std::string> {"w3:65535+65535", "w3:65535+65535", "w5:0+1"}));
+}
+
+// Tens of thousands of bad hits: the first few of each reason one line each, then a count line.
+TEST(DocumentHighlighter, ManyDroppedHitsGiveAFewLinesAndACountPerReason)
+{
+    std::vector<HitLocation> hits;
+    for (int32 i = 0; i < 30000; ++i) {
+        hits.push_back({20 + i, 1, 1});
+        hits.push_back({1, 70000 + i, 1});
+    }
+    hits.push_back({2, 1, 1});
+    Fixture f(10, 0, hits);
+    EXPECT_EQ(f.highlighter->index().hitCount(), 1);
+    EXPECT_EQ(f.log.count("Hit dropped, page outside the document"), DroppedHitReport::kLinesPerReason);
+    EXPECT_EQ(f.log.count("Hit dropped, does not fit the selection"), DroppedHitReport::kLinesPerReason);
+    EXPECT_EQ(f.log.count("Hits dropped, page outside the document: 30000"), 1);
+    EXPECT_EQ(f.log.count("Hits dropped, does not fit the selection: 30000"), 1);
+    EXPECT_LT(f.log.lines.size(), 20u);
 }
 
 TEST(DocumentHighlighter, NoHitsLeavesTheCommandsDisabledAndShowsNothing)

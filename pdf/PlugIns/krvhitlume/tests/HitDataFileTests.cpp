@@ -65,9 +65,11 @@ TEST(HitDataFile, DroppedHitsGoToTheDebugLog)
     ASSERT_EQ(ReadHighlightDataFile(data, path.c_str()), 0);
     ASSERT_EQ(data.hits.count(), 1);
     EXPECT_EQ(data.hits[0].pos, 8);
-    EXPECT_EQ(capture.count("Hit dropped, bad len value \"12x\": <loc pg=1 pos=2 len=12x>"), 1);
-    EXPECT_EQ(capture.count("Hit dropped, bad pg value \"99999999999\": <loc pg=99999999999 pos=2 len=1>"), 1);
+    EXPECT_EQ(capture.count("Hit dropped, bad len value: \"12x\" in <loc pg=1 pos=2 len=12x>"), 1);
+    EXPECT_EQ(capture.count("Hit dropped, bad pg value: \"99999999999\" in <loc pg=99999999999 pos=2 len=1>"), 1);
     EXPECT_EQ(capture.count("Hit dropped"), 2);
+    EXPECT_EQ(capture.count("Hits dropped, bad len value: 1"), 1);
+    EXPECT_EQ(capture.count("Hits dropped, bad pg value: 1"), 1);
 }
 
 } // namespace

@@ -254,15 +254,18 @@ TEST(HitDataText, BodyGivesUnitsColourAndDebugFlag)
         {"<Body units=Words color=blue>", true, "blue", false},
         {"<Body UNITS=WORDS COLOR=blue DEBUG=yes>", true, "blue", true},
         {"<Body units=word color=blue>", false, "blue", false},
-        {"<Body units=\"words\" color=blue>", false, "blue", false},
+        {"<Body units=\"words\" color=blue>", true, "blue", false},
+        {"<Body units='words' color='blue'>", true, "blue", false},
+        {"<Body units=\"words' color=\"blue>", false, "\"blue", false}, // quotes that do not match stay
         {"<Body units=characters color=blue>", false, "blue", false},
         {"<Body color=blue>", false, "blue", false},
         {"<Body units=words>", true, "", false},
         {"<Body units=words color>", true, "", false},
-        {"<Body units=words color=\"#00ff00\">", true, "\"#00ff00\"", false},
+        {"<Body units=words color=\"#00ff00\">", true, "#00ff00", false},
         {"<Body units=words debug=YES>", true, "", true},
         {"<Body units=words debug=no>", true, "", false},
-        {"<Body units=words debug=\"yes\">", true, "", false},
+        {"<Body units=words debug=\"yes\">", true, "", true},
+        {"<Body units=words debug='no'>", true, "", false},
         {"<Body units=words debug=yes1>", true, "", false},
         {"<Body debug=yes units = words color = red>", true, "red", true},
         // An empty value shifts the pairing: "color" becomes the value of "units".
@@ -286,23 +289,35 @@ TEST(HitDataText, HitLineAttributes)
     struct Case {
         const char* line;
         const char* expectedHits;
-        const char* expectedReport; // "" when none
+        const char* expectedReport; // "" when none; else the line, followed by its count line
+        const char* reason;
     } cases[] = {
-        {"<loc pg=2 pos=5 len=3>", "(2,5,3)", ""},
-        {"<loc pg = 2 pos= 5 len =3>", "(2,5,3)", ""},
-        {"<loc len=3 pos=5 pg=2>", "(2,5,3)", ""},
-        {"<LOC PG=2 Pos=5 LEN=3>", "(2,5,3)", ""},
-        {"<hit pg=2 pos=5 len=3 extra=x>", "(2,5,3)", ""},
-        {"<loc pg=-1 pos=5 len=3>", "(-1,5,3)", ""},
-        {"<loc pg=2 pos=5 len=0>", "", ""},
-        {"<loc pg=2 pos=5 len=-1>", "", ""},
-        {"<loc pg= pos=5 len=3>", "", "Hit dropped, bad pg value \"pos\": <loc pg= pos=5 len=3>"},
-        {"<loc pg=2 pos= len=3>", "", "Hit dropped, bad pos value \"len\": <loc pg=2 pos= len=3>"},
-        {"<loc pg=2 pos=5>", "", "Hit dropped, bad len value \"\": <loc pg=2 pos=5>"},
-        {"<loc pos=5 len=3>", "", "Hit dropped, bad pg value \"\": <loc pos=5 len=3>"},
-        {"<loc pg=\"2\" pos=5 len=3>", "", "Hit dropped, bad pg value \"\"2\"\": <loc pg=\"2\" pos=5 len=3>"},
+        {"<loc pg=2 pos=5 len=3>", "(2,5,3)", "", ""},
+        {"<loc pg = 2 pos= 5 len =3>", "(2,5,3)", "", ""},
+        {"<loc len=3 pos=5 pg=2>", "(2,5,3)", "", ""},
+        {"<LOC PG=2 Pos=5 LEN=3>", "(2,5,3)", "", ""},
+        {"<hit pg=2 pos=5 len=3 extra=x>", "(2,5,3)", "", ""},
+        {"<loc pg=-1 pos=5 len=3>", "(-1,5,3)", "", ""},
+        // Values in matching quotes, as search engines write them.
+        {"<loc pg=\"2\" pos=\"5\" len=\"3\">", "(2,5,3)", "", ""},
+        {"<loc pg='2' pos='5' len='3'>", "(2,5,3)", "", ""},
+        {"<loc pg=\"2\" pos='5' len=3>", "(2,5,3)", "", ""},
+        {"<loc pg=2 pos=5 len=0>", "", "Hit dropped, length not above 0: <loc pg=2 pos=5 len=0>",
+         "length not above 0"},
+        {"<loc pg=2 pos=5 len=-1>", "", "Hit dropped, length not above 0: <loc pg=2 pos=5 len=-1>",
+         "length not above 0"},
+        {"<loc pg=2 pos=5 len='0'>", "", "Hit dropped, length not above 0: <loc pg=2 pos=5 len='0'>",
+         "length not above 0"},
+        {"<loc pg= pos=5 len=3>", "", "Hit dropped, bad pg value: \"pos\" in <loc pg= pos=5 len=3>", "bad pg value"},
+        {"<loc pg=2 pos= len=3>", "", "Hit dropped, bad pos value: \"len\" in <loc pg=2 pos= len=3>", "bad pos value"},
+        {"<loc pg=2 pos=5>", "", "Hit dropped, bad len value: \"\" in <loc pg=2 pos=5>", "bad len value"},
+        {"<loc pos=5 len=3>", "", "Hit dropped, bad pg value: \"\" in <loc pos=5 len=3>", "bad pg value"},
+        {"<loc pg=\"2' pos=5 len=3>", "", "Hit dropped, bad pg value: \"\"2'\" in <loc pg=\"2' pos=5 len=3>",
+         "bad pg value"},
+        {"<loc pg=\"\" pos=5 len=3>", "", "Hit dropped, bad pg value: \" \" in <loc pg=\"\" pos=5 len=3>",
+         "bad pg value"},
         // Without a tag name the names stand at even indexes and are not found.
-        {"<pg=2 pos=5 len=3>", "", "Hit dropped, bad pg value \"\": <pg=2 pos=5 len=3>"},
+        {"<pg=2 pos=5 len=3>", "", "Hit dropped, bad pg value: \"\" in <pg=2 pos=5 len=3>", "bad pg value"},
     };
     for (const Case& c : cases) {
         CHighlightData data;
@@ -310,10 +325,44 @@ TEST(HitDataText, HitLineAttributes)
         const std::string text = Document({c.line});
         ASSERT_EQ(ReadHighlightData(data, text.c_str(), &Reports::Collect, &reports), 0) << c.line;
         EXPECT_EQ(Hits(data), c.expectedHits) << c.line;
-        const std::vector<std::string> expected =
-            *c.expectedReport ? std::vector<std::string>{c.expectedReport} : std::vector<std::string>{};
+        std::vector<std::string> expected;
+        if (*c.expectedReport) {
+            expected.push_back(c.expectedReport);
+            expected.push_back(std::string("Hits dropped, ") + c.reason + ": 1");
+        }
         EXPECT_EQ(reports.lines, expected) << c.line;
     }
+}
+
+// A hit file with tens of thousands of bad hits: the first few of each reason one line each,
+// then one count line per reason; the lines are cut short however long the hit line.
+TEST(HitDataText, ManyDroppedHitsGiveAFewLinesAndACountPerReason)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("<loc pg=1 pos=" + std::to_string(i * 10) + " len=0>");
+        lines.push_back("<loc pg=x pos=1 len=1>");
+    }
+    lines.push_back("<loc pg=1 pos=5 len=1 note=" + std::string(5000, 'n') + ">");
+    lines.push_back("<loc pg=1 pos=1 len=zz" + std::string(5000, 'z') + ">");
+    CHighlightData data;
+    Reports reports;
+    const std::string text = Document(lines);
+    ASSERT_EQ(ReadHighlightData(data, text.c_str(), &Reports::Collect, &reports), 0);
+    EXPECT_EQ(Hits(data), "(1,5,1)");
+    const int kFew = DroppedHitReport::kLinesPerReason;
+    ASSERT_EQ(reports.lines.size(), static_cast<size_t>(2 * kFew + 4));
+    for (int i = 0; i < kFew; ++i) {
+        EXPECT_EQ(reports.lines[2 * i], "Hit dropped, length not above 0: <loc pg=1 pos=" + std::to_string(i * 10) +
+                                            " len=0>");
+        EXPECT_EQ(reports.lines[2 * i + 1], "Hit dropped, bad pg value: \"x\" in <loc pg=x pos=1 len=1>");
+    }
+    EXPECT_EQ(reports.lines[2 * kFew], "Hit dropped, bad len value: \"zz" + std::string(DroppedHitReport::kLongestDetail - 3, 'z') + "...");
+    EXPECT_EQ(reports.lines[2 * kFew + 1], "Hits dropped, length not above 0: 20000");
+    EXPECT_EQ(reports.lines[2 * kFew + 2], "Hits dropped, bad pg value: 20000");
+    EXPECT_EQ(reports.lines[2 * kFew + 3], "Hits dropped, bad len value: 1");
+    for (const std::string& line : reports.lines)
+        EXPECT_LE(line.size(), static_cast<size_t>(DroppedHitReport::kLongestDetail + 40)) << line.substr(0, 80);
 }
 
 TEST(HitDataText, BadNumbersDropTheHitWithOneReport)
@@ -335,8 +384,9 @@ TEST(HitDataText, BadNumbersDropTheHitWithOneReport)
             ASSERT_EQ(ReadHighlightData(data, text.c_str(), &Reports::Collect, &reports), 0) << line;
             // The hits around the bad line still read and merge with each other.
             EXPECT_EQ(Hits(data), "(4,1,2)") << line;
-            ASSERT_EQ(reports.lines.size(), 1u) << line;
-            EXPECT_EQ(reports.lines[0], "Hit dropped, bad " + std::string(name) + " value \"" + value + "\": " + line);
+            ASSERT_EQ(reports.lines.size(), 2u) << line;
+            EXPECT_EQ(reports.lines[0], "Hit dropped, bad " + std::string(name) + " value: \"" + value + "\" in " + line);
+            EXPECT_EQ(reports.lines[1], "Hits dropped, bad " + std::string(name) + " value: 1");
 
             CHighlightData unreported;
             EXPECT_EQ(ReadHighlightData(unreported, text.c_str()), 0) << line;
@@ -371,6 +421,29 @@ TEST(HitDataText, ReaderAppliesTheAddRule)
     }
 }
 
+// The largest answer the plug-in takes from a server is 1 MiB. Lines that are blank but not
+// empty, and a hit line of tabs and blanks, are read in one pass (each would take minutes if the
+// splitter scanned its growing blank piece again at every delimiter).
+TEST(HitDataText, MegabyteOfBlankLinesOrOfOneBlankHitLine)
+{
+    const size_t kMiB = 1u << 20;
+    std::string blankLines = "<XML>\n";
+    while (blankLines.size() < kMiB)
+        blankLines += "\t\n";
+    CHighlightData data;
+    EXPECT_EQ(ReadHighlightData(data, blankLines.c_str()), -1); // one line only
+
+    std::string blankHit = "<loc";
+    while (blankHit.size() < kMiB)
+        blankHit += "\t ";
+    Reports reports;
+    const std::string text = Document({"<loc pg=1 pos=2 len=3>", blankHit + ">"});
+    ASSERT_EQ(ReadHighlightData(data, text.c_str(), &Reports::Collect, &reports), 0);
+    EXPECT_EQ(Hits(data), "(1,2,3)");
+    ASSERT_EQ(reports.lines.size(), 2u);
+    EXPECT_EQ(reports.lines[1], "Hits dropped, bad pg value: 1");
+}
+
 CHighlightData SampleData(bool words)
 {
     CHighlightData data;
@@ -378,6 +451,13 @@ CHighlightData SampleData(bool words)
     data.color = "#00ff00";
     data.addHit(0, 5, 1);
     data.addHit(2, 7, 3);
+    return data;
+}
+
+CHighlightData NoColour()
+{
+    CHighlightData data = SampleData(true);
+    data.color.clear();
     return data;
 }
 
@@ -403,6 +483,15 @@ TEST(HitDataText, WriterOutput)
                             "</Highlight>\r\n"
                             "</Body>\r\n"
                             "</XML>\r\n"},
+        // An empty colour is left out: "color=" with nothing would take "mode" as its value.
+        {NoColour(), "<XML>\r\n"
+                     "<Body units=words mode=active version=2>\r\n"
+                     "<Highlight>\r\n"
+                     "<loc pg=0 pos=5 len=1>\r\n"
+                     "<loc pg=2 pos=7 len=3>\r\n"
+                     "</Highlight>\r\n"
+                     "</Body>\r\n"
+                     "</XML>\r\n"},
         {CHighlightData(), "<XML>\r\n"
                            "<Body units=words color=#ff00ff mode=active version=2>\r\n"
                            "<Highlight>\r\n"
@@ -423,6 +512,11 @@ TEST(HitDataText, WriterOutput)
         EXPECT_EQ(back.unitsAreWords, c.data.unitsAreWords);
         EXPECT_STREQ(back.color.str(), c.data.color.str());
     }
+    CHighlightData blank = SampleData(true);
+    blank.color = "  ";
+    DString out;
+    WriteHighlightData(blank, out);
+    EXPECT_EQ(out.find("color"), -1) << out.str();
 }
 
 TEST(HitDataText, SpanWriterOutput)

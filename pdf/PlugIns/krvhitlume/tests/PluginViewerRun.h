@@ -4,6 +4,7 @@
 // its HKEY_CURRENT_USER a throwaway key.
 
 #include "ChildProcess.h"
+#include "SpecialFolders.h"
 #include "DString.h"
 #include "DWString.h"
 #include "TestFolder.h"
@@ -62,6 +63,9 @@ struct ViewerOptions {
     std::string nextHitKey;  // empty: the default
     std::string prevHitKey;
     std::vector<std::string> settings; // script lines before the script: "set-version 7.0", ...
+    // The temporary folder is missing, so that the plug-in's log falls back to the low-integrity
+    // temporary folder (the log is read, and removed, there).
+    bool logBlockedInTemp = false;
 };
 
 inline std::vector<ViewerBlock> SplitBlocks(const std::string& output)
@@ -122,11 +126,23 @@ inline ViewerResult RunViewer(const std::string& script, const ViewerOptions& op
     const std::string command =
         "\"" + WinePath(KRV_VIEWER_WITH_USER_KEY) + "\" \"" + user.path() + "\" \"" + scriptFile + "\"";
 
-    const ChildRun run = RunChildProcess(command, folder.path());
+    std::string logPath = folder.file("Korvane_HitlumePlugin.log");
+    std::string tempFolder = folder.path();
+    if (options.logBlockedInTemp) {
+        tempFolder = folder.file("missing");
+        DString lowFolder;
+        EXPECT_TRUE(GetLowIntegrityTempFolder(lowFolder));
+        lowFolder.appendPath("Korvane_HitlumePlugin.log");
+        logPath = lowFolder.str();
+        RemoveFile(logPath.c_str());
+    }
+    const ChildRun run = RunChildProcess(command, tempFolder);
     EXPECT_TRUE(run.ended) << "the viewer did not end";
     result.exitCode = run.exitCode;
     result.output = run.output;
-    result.log = TestFolder::ReadBytes(folder.file("Korvane_HitlumePlugin.log"));
+    result.log = TestFolder::ReadBytes(logPath);
+    if (options.logBlockedInTemp)
+        RemoveFile(logPath.c_str());
     result.blocks = SplitBlocks(result.output);
     return result;
 }

@@ -127,6 +127,35 @@ TEST(PluginInViewer, VersionGate)
     }
 }
 
+// A log that cannot be made in the temporary folder is made in the low-integrity one.
+TEST(PluginInViewer, LogFallsBackToTheLowIntegrityFolder)
+{
+    ViewerOptions options;
+    options.logBlockedInTemp = true;
+    const ViewerResult run = RunViewer(Open(StandardHits()) + "dump\n", options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.logCount("krvhitlume.api (ViewerWithUserKey.exe)"), 1) << run.log;
+    EXPECT_EQ(run.logCount("InitPlugIn... Done"), 1) << run.log;
+    EXPECT_EQ(run.logCount("ShowHitsOnPage done 1"), 1) << run.log;
+}
+
+// A viewer the plug-in refuses still calls its unload: nothing was installed, so nothing is
+// removed, and the unload answers true.
+TEST(PluginInViewer, UnloadAfterAFailedInitialisation)
+{
+    ViewerOptions options;
+    options.settings = {"set-version 7.9"};
+    const ViewerResult run = RunViewer("dump\nunload\ndump\n", options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.has("plug-in krvhitlume.api: init failed")) << run.output;
+    EXPECT_TRUE(run.has("plug-in krvhitlume.api: unloaded\n")) << run.output;
+    EXPECT_FALSE(run.has("unload returned false")) << run.output;
+    EXPECT_FALSE(run.has("problem:")) << run.output;
+    EXPECT_EQ(run.logCount(" calling "), 0) << run.log; // no viewer call failed
+    EXPECT_NE(run.last("dump").text.find("counters pages 0 blocks 0 menus 0"), std::string::npos)
+        << run.last("dump").text;
+}
+
 TEST(PluginInViewer, HostTablesAreAllRequiredAndFallBackWhenTheirVersionIsUnknown)
 {
     const struct {
@@ -259,7 +288,24 @@ TEST(PluginInViewer, OffsetsBeyondTheSelectionFieldsAreSkippedNotCut)
         RunViewer(Open(DataUrl("words", {"<loc pg=1 pos=65537 len=1>", "<loc pg=1 pos=3 len=1>"})) + "dump\n");
     const std::string& dump = run.last("dump").text;
     EXPECT_NE(dump.find("ranges 3+1\n"), std::string::npos) << dump; // not 1+1 from 65537's low 16 bits
-    EXPECT_EQ(run.logCount("Hit skipped, does not fit the selection: pos=65537 len=1"), 1) << run.log;
+    EXPECT_EQ(run.logCount("Hit dropped, does not fit the selection: pg=1 pos=65537 len=1"), 1) << run.log;
+}
+
+// Hits that cannot be shown never enter the page index: the document opens on the first page
+// with a hit that can be shown, and Previous does not go back to a page where nothing is shown.
+TEST(PluginInViewer, OpensOnTheFirstPageWithAHitThatCanBeShown)
+{
+    const ViewerResult run = RunViewer(Open(DataUrl("words", {"<loc pg=1 pos=70000 len=1>", "<loc pg=3 pos=1 len=0>",
+                                                              "<loc pg=3 pos=1 len=1>", "<loc pg=5 pos=1 len=1>"})) +
+                                       kPrev + "\n" + kNext + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.last("open").has("selection set on page 3")) << run.output;
+    const std::vector<const ViewerBlock*> moves = run.blocksOf("menu");
+    ASSERT_EQ(moves.size(), 2u) << run.output;
+    EXPECT_TRUE(moves[0]->has("selection set on page 3")) << moves[0]->text; // not page 1
+    EXPECT_TRUE(moves[1]->has("selection set on page 5")) << moves[1]->text;
+    EXPECT_EQ(run.logCount("Hit dropped, length not above 0: <loc pg=3 pos=1 len=0>"), 1) << run.log;
+    EXPECT_EQ(run.logCount("Hits dropped, does not fit the selection: 1"), 1) << run.log;
 }
 
 TEST(PluginInViewer, DocumentsWithoutHitsLeaveTheCommandsDisabled)
@@ -397,6 +443,18 @@ TEST(PluginInViewer, HitFileFromTheLoopbackServer)
     EXPECT_TRUE(run.last("open").has("selection set on page 5")) << run.output << run.log;
     EXPECT_NE(run.last("dump").text.find("words 3:\"theta\""), std::string::npos) << run.last("dump").text;
     EXPECT_EQ(HttpPeers::requestCount(("GET /files/" + name).c_str()), 1);
+}
+
+// User information in a hit-file URL (often a password) never reaches the plug-in's log.
+TEST(PluginInViewer, UserInformationNeverReachesTheLog)
+{
+    std::string hits = HttpPeers::httpUrl("/files/viewer_userinfo.xml");
+    hits.insert(hits.find("://") + 3, "user:secret@");
+    const std::string document = HttpPeers::httpUrl("/files/doc.pdf");
+    const ViewerResult run = RunViewer(Open(document + "#xml=" + hits) + Open(document + "?xml=" + hits) + "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GE(run.logCount("********@"), 2) << run.log;
+    EXPECT_EQ(run.logCount("secret"), 0) << run.log;
 }
 
 } // namespace

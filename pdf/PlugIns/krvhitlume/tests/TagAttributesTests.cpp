@@ -23,7 +23,12 @@ TEST(TagAttributes, SplitIntoTokens)
     } cases[] = {
         {"<loc pg=2 pos=5 len=1>", {"loc", "pg", "2", "pos", "5", "len", "1"}},
         {"<loc pg = 2   pos==5>\r\n", {"loc", "pg", "2", "pos", "5"}},
-        {"<Body units=\"words\" color=#00ff00>", {"Body", "units", "\"words\"", "color", "#00ff00"}},
+        // Values lose matching double or single quotes; names and unmatched quotes keep theirs.
+        {"<Body units=\"words\" color=#00ff00>", {"Body", "units", "words", "color", "#00ff00"}},
+        {"<loc pg='1' pos=\"2\">", {"loc", "pg", "1", "pos", "2"}},
+        {"<loc pg=\"1' pos='2\" len=\">", {"loc", "pg", "\"1'", "pos", "'2\"", "len", "\""}},
+        {"<loc pg=\"\" \"pos\"=''>", {"loc", "pg", " ", "\"pos\"", " "}},
+        {"<\"loc\" pg=\"a b\">", {"\"loc\"", "pg", "\"a", "b\""}},
         {"<>", {}},
         {"", {}},
     };

@@ -23,6 +23,18 @@ TEST(UrlForLog, UserInformationIsMasked)
         {"http://host/p?a@b", "http://host/p?a@b"},
         {"http://host#a@b", "http://host#a@b"},
         {"C:\\docs\\a@b.pdf", "C:\\docs\\a@b.pdf"},
+        // Every URL of a text: a document URL that carries a hit-file URL, a hand-off table line.
+        {"http://doc/a.pdf#xml=http://user:secret@h/x.xml", "http://doc/a.pdf#xml=http://********@h/x.xml"},
+        {"http://u:p@doc/a.pdf?xml=https://v:q@h/x", "http://********@doc/a.pdf?xml=https://********@h/x"},
+        {"00001234 0000000065000000 e970#xml=http://user:secret@h/x#data=a%20b\r\n"
+         "00001234 0000000065000000 e970#xml=ftp://w@h2/y\r\n",
+         "00001234 0000000065000000 e970#xml=http://********@h/x#data=a%20b\r\n"
+         "00001234 0000000065000000 e970#xml=ftp://********@h2/y\r\n"},
+        // Backslashes stand for slashes, and "%40" decodes to '@' when the URL is parsed.
+        {"http:\\\\user:secret@h\\x", "http:\\\\********@h\\x"},
+        {"http://user:secret%40h/x", "http://********%40h/x"},
+        {"http://h/x%40y", "http://h/x%40y"},
+        {"mailto:a@b", "mailto:a@b"},
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "UrlHighlightTable.h"
 
 #include "FileSystem.h"
+#include "KnownFolderOverride.h"
 #include "LogCapture.h"
 #include "TestFolder.h"
 
@@ -210,6 +211,102 @@ TEST_F(UrlHighlightTableTest, ASandboxTableIsReadFromTheFolderAbove)
     EXPECT_EQ(0, table.lists.count());
     table.setFileName(folder_.path());
     EXPECT_FALSE(table.load());
+}
+
+// The key is compared whole: a line whose key differs only in its last hexadecimal digit is
+// another URL's entry.
+TEST_F(UrlHighlightTableTest, AKeyWrongOnlyInItsLastDigitIsNotFound)
+{
+    std::string wrong = kDocumentKey;
+    wrong.back() = wrong.back() == 'f' ? 'e' : 'f';
+    struct Case {
+        std::string key;
+        bool found;
+    } cases[] = {{wrong, false}, {kDocumentKey, true}};
+    for (const Case& c : cases) {
+        TestFolder::WriteBytes(table_, Line(1, kStart, c.key + kTail));
+        DString mapped;
+        EXPECT_EQ(LookupUrlHighlightEntry(kDocument, mapped), c.found) << c.key;
+    }
+}
+
+// Readers need no lock (a writer replaces the file in one move), so a lock file that cannot be
+// made stops only writers: they give up at once, with a log line, and leave the table alone.
+TEST_F(UrlHighlightTableTest, LookupsReadWithoutTheLockAndWritersWithoutItFailFast)
+{
+    TestFolder logFolder;
+    LogCapture capture(logFolder);
+    const std::string before = Line(1, kStart, std::string(kDocumentKey) + kTail);
+    TestFolder::WriteBytes(table_, before);
+    ASSERT_TRUE(MakeDirectory((table_ + ".lock").c_str())); // no file can be made there
+
+    DString mapped;
+    EXPECT_TRUE(LookupUrlHighlightEntry(kDocument, mapped));
+    EXPECT_EQ(capture.count("Table lock"), 0);
+
+    AddUrlHighlightEntry("http://server/other.pdf#xml=x", 0);
+    PurgeOwnUrlHighlightEntries();
+    ClearUrlHighlightTable();
+    EXPECT_EQ(capture.count("Table lock file cannot be made, table left alone: "), 3);
+    EXPECT_EQ(TestFolder::ReadBytes(table_), before);
+}
+
+TEST_F(UrlHighlightTableTest, AWriterWaitsForTheLockOnlyUpToItsTimeOut)
+{
+    TestFolder logFolder;
+    LogCapture capture(logFolder);
+    CUrlHighlightTableLock held(table_.c_str());
+    ASSERT_TRUE(held.isHeld());
+    CUrlHighlightTableLock second(table_.c_str(), 20);
+    EXPECT_FALSE(second.isHeld());
+    EXPECT_EQ(capture.count("Table lock held elsewhere, table left alone: "), 1);
+
+    // A missing folder is made for the lock, and so for the table.
+    const std::string deeper = folder_.file("a\\b\\Korvane_pxtbl.log");
+    CUrlHighlightTableLock inNewFolder(deeper.c_str());
+    EXPECT_TRUE(inNewFolder.isHeld());
+}
+
+// Without a usable low-integrity temporary folder (blank, relative or a link) no table is used:
+// nothing is written relative to the current folder, and lookups find nothing.
+TEST_F(UrlHighlightTableTest, NoUsableFolderMeansNoTable)
+{
+    SetUrlHighlightTableFileForTesting(nullptr);
+    TestFolder logFolder;
+    LogCapture capture(logFolder);
+    for (const std::string& known : {std::string("relative"), std::string()}) {
+        KnownFolderOverride override(known);
+        CUrlHighlightTable table;
+        table.init();
+        EXPECT_FALSE(table.isUsable()) << known;
+        AddUrlHighlightEntry((std::string(kDocument) + kTail).c_str(), 0);
+        DString mapped;
+        EXPECT_FALSE(LookupUrlHighlightEntry(kDocument, mapped)) << known;
+    }
+    EXPECT_FALSE(FileExists("relative\\Temp\\Korvane_pxtbl.log"));
+    EXPECT_FALSE(FileExists("Temp\\Korvane_pxtbl.log"));
+    EXPECT_GE(capture.count("No URL hand-off table: the low-integrity temporary folder is blank, relative or a link"), 4);
+
+    // A usable folder: the table lies in its "Temp".
+    KnownFolderOverride override(folder_.path());
+    CUrlHighlightTable table;
+    table.init();
+    EXPECT_EQ(std::string(folder_.path()) + "\\Temp\\Korvane_pxtbl.log", table.fileName.str());
+}
+
+// Entry texts reach the log only through the URL masking writer.
+TEST_F(UrlHighlightTableTest, UserInformationInEntriesNeverReachesTheLog)
+{
+    TestFolder logFolder;
+    LogCapture capture(logFolder);
+    TestFolder::WriteBytes(table_, Line(1, kStart, std::string(kDocumentKey) + "#xml=http://user:secret@server/h.xml"));
+    DString mapped;
+    EXPECT_TRUE(LookupUrlHighlightEntry(kDocument, mapped));
+    AddUrlHighlightEntry("http://server/b.pdf#xml=ftp://user:secret@server/h.xml#data=x", 0);
+    g_now = kStart + 1000;
+    RefreshUrlHighlightTable(); // "Expired: " lines
+    EXPECT_GE(capture.count("********@server/h.xml"), 4);
+    EXPECT_EQ(capture.count("secret"), 0);
 }
 
 TEST_F(UrlHighlightTableTest, ConcurrentWritersLoseNoEntryAndLeaveNoPartialFile)
