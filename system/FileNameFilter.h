@@ -7,6 +7,7 @@
 
 #include "DString.h"
 #include "DStringList.h"
+#include "PathFunctions.h"
 
 class CFileNameFilter {
 public:
@@ -47,9 +48,3 @@ private:
 // The patterns tried in order: one holding a separator against fullPath, any other against name.
 // False for an empty list.
 bool MatchPatternList(const char* fullPath, const char* name, const DStringList& patterns);
-
-// A backslash or a slash.
-inline bool IsPathSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
