@@ -1,6 +1,7 @@
 #include "HttpReader.h"
 
 #include "DUrl.h"
+#include "DWString.h"
 #include "DebugLog.h"
 #include "MemoryExceptions.h"
 #include "PathFunctions.h"
@@ -13,6 +14,22 @@ namespace {
 
 const char* const kDefaultUserAgent = "KorvaneTrevick";
 const int32 kOutputFileMode = ModeRead | ModeWrite | ModeCreate | ModeTruncate;
+
+// scheme, host and port of url, lower-cased, the port filled in from the scheme; empty when url
+// cannot be split.
+DString OriginOf(const char* url)
+{
+    DString scheme, host, path, port;
+    DString origin;
+    if (DUrl(url).split(scheme, host, path, port) != 0)
+        return origin;
+    scheme.toLower();
+    host.toLower();
+    if (port.isEmpty())
+        port = scheme.startsWithNoCase("https") ? ":443" : ":80";
+    origin << scheme << host << port;
+    return origin;
+}
 
 // prefix followed by url, its user information masked.
 void LogUrlLine(const char* prefix, const char* url)
@@ -207,14 +224,44 @@ int32 CHttpReader::CheckAbort()
 
 int32 CHttpReader::GetPage(const char* requestedUrl)
 {
+    const CHttpCredentials ownCredentials = options.credentials;
+    credentialsWithheld_ = false;
+    outputFileFailed_ = false;
+    int32 result = -1;
     try {
-        return fetch(requestedUrl);
+        result = fetch(requestedUrl);
     } catch (const std::bad_alloc&) {
         recordOutOfMemory(requestedUrl);
     } catch (const allocator_exception&) {
         recordOutOfMemory(requestedUrl);
     }
-    return -1;
+    discardTemporaryOutput();
+    if (credentialsWithheld_)
+        options.credentials = ownCredentials;
+    return result;
+}
+
+void CHttpReader::discardTemporaryOutput()
+{
+    outputFile.close();
+    if (!temporaryOutputName_.isEmpty()) {
+        DeleteFileW(DWString(temporaryOutputName_.str()).str());
+        temporaryOutputName_.clear();
+    }
+}
+
+void CHttpReader::withholdCredentials()
+{
+    if (options.credentials.userName.isEmpty() && options.credentials.password.isEmpty() &&
+        !options.credentials.autoLogonIntranet && !options.credentials.autoLogonAlways)
+        return;
+    if (!quiet)
+        DebugLog("HTTP-Redirect to another server: credentials are not sent there");
+    options.credentials.userName.clear();
+    options.credentials.password.clear();
+    options.credentials.autoLogonIntranet = false;
+    options.credentials.autoLogonAlways = false;
+    credentialsWithheld_ = true;
 }
 
 void CHttpReader::recordOutOfMemory(const char* requestedUrl)
@@ -235,13 +282,19 @@ int32 CHttpReader::fetch(const char* requestedUrl)
     StartPage();
     url = requestedUrl ? requestedUrl : "";
 
+    // The page goes into a temporary file beside the output file, which replaces it only when
+    // the whole page has arrived: a failed fetch leaves an existing file as it was.
     if (!outputFileName.isBlank()) {
-        outputFile.close();
-        if (outputFile.open(outputFileName.str(), kOutputFileMode) != 0) {
+        discardTemporaryOutput();
+        DString temporaryName(outputFileName);
+        temporaryName << kTemporarySuffix;
+        if (outputFile.open(temporaryName.str(), kOutputFileMode) != 0) {
+            outputFileFailed_ = true;
             DString detail("Unable to open output file ");
             detail << outputFileName;
             return SetError(static_cast<int32>(outputFile.getLastError()), detail.str());
         }
+        temporaryOutputName_ = temporaryName;
     }
 
     if (!IsHttpUrl(url.str()))
@@ -250,7 +303,14 @@ int32 CHttpReader::fetch(const char* requestedUrl)
 
     int32 redirectBudget = kRedirectBudget;
     int32 credentialRetries = 0;
-    while (ReadPage(url.str(), "GET", nullptr, 0) == -1) {
+    const DString origin = OriginOf(url.str());
+    for (;;) {
+        contentLength = -1;
+        if (ReadPage(url.str(), "GET", nullptr, 0) != -1) {
+            if (checkLength() == 0)
+                break;
+            return -1;
+        }
         if (httpStatus >= 400) {
             if (!IsAuthenticationStatus(httpStatus) || credentialRetries >= kCredentialRetries ||
                 !options.credentials.requestCredentials(url.str(), httpStatus))
@@ -259,6 +319,10 @@ int32 CHttpReader::fetch(const char* requestedUrl)
         } else if (IsRedirectStatus(httpStatus)) {
             if (followRedirect(redirectBudget) != 0)
                 return -1;
+            if (!IsHttpUrl(url.str()))
+                return SetError(HttpErrorInvalidUrl, "Redirect target is not an http or https URL");
+            if (std::strcmp(OriginOf(url.str()).str(), origin.str()) != 0)
+                withholdCredentials();
         } else {
             return -1; // the transport's error, if any, stays
         }
@@ -278,9 +342,21 @@ int32 CHttpReader::fetch(const char* requestedUrl)
         DebugLog("Page size:", page.length());
         DebugLog("Page type:", contentType.str());
     }
+    if (aborted)
+        return -1;
     if (outputFile.isOpen() && writeOutputFile() != 0)
         return -1;
-    return aborted ? -1 : 0;
+    return 0;
+}
+
+int32 CHttpReader::checkLength()
+{
+    if (aborted || contentLength < 0 || page.length() >= contentLength)
+        return 0;
+    DString detail("Page ended after ");
+    detail.append(page.length());
+    detail << " of " << contentLength << " bytes";
+    return SetError(HttpErrorCannotConnect, detail.str());
 }
 
 int32 CHttpReader::followRedirect(int32& budget)
@@ -332,11 +408,19 @@ int32 CHttpReader::writeOutputFile()
         DebugLog("Error writing output", e.message);
         failed = true;
     }
-    if (!failed)
+    uint32 code = outputFile.getLastError();
+    if (!failed && !MoveFileExW(DWString(temporaryOutputName_.str()).str(), DWString(outputFileName.str()).str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        failed = true;
+        code = GetLastError();
+    }
+    if (!failed) {
+        temporaryOutputName_.clear();
         return 0;
+    }
+    outputFileFailed_ = true;
     DString detail("Unable to write to output file ");
     detail << outputFileName;
-    const uint32 code = outputFile.getLastError();
     return SetError(code != 0 ? static_cast<int32>(code) : ERROR_WRITE_FAULT, detail.str());
 }
 

@@ -144,7 +144,11 @@ public:
 
     // 0 when the page was fetched (into page), -1 otherwise, the reason in errorCode and
     // errorText (none for a redirect chain that ends early or a status below 400 that is no
-    // redirect). Never throws.
+    // redirect). A body shorter than its Content-Length is an error (HttpErrorCannotConnect); a
+    // redirect must lead to an http or https URL (HttpErrorInvalidUrl); the user name, password
+    // and automatic logon are not used after a redirect to another scheme, host or port (they
+    // are back in options afterwards). With outputFileName the page is written to a temporary
+    // file beside it that replaces the file only when the whole fetch succeeded. Never throws.
     int32 GetPage(const char* url);
     // Records code with its description, pageUrl and detail (when not null) in errorText, logs
     // it and tells the status block. Always -1.
@@ -194,8 +198,18 @@ public:
     // Times one GetPage sends the request again after the credentials callback said so.
     static constexpr int32 kCredentialRetries = 5;
 
+    // The last GetPage failed because the output file could not be made or written.
+    bool outputFileFailed() const { return outputFileFailed_; }
+
+    // Appended to outputFileName for the temporary file of a fetch.
+    static constexpr const char* kTemporarySuffix = ".part";
+
 private:
     int32 fetch(const char* requestedUrl);
+    // SetError when the page is shorter than contentLength (and the fetch was not stopped).
+    int32 checkLength();
+    void withholdCredentials();
+    void discardTemporaryOutput();
     // -1 when the redirect cannot be followed; else url is the new target.
     int32 followRedirect(int32& budget);
     void finishPageUrl();
@@ -203,6 +217,10 @@ private:
     // A new request follows: the error of the answer that led to it is no longer the fetch's.
     void clearError();
     void recordOutOfMemory(const char* requestedUrl);
+
+    DString temporaryOutputName_;
+    bool credentialsWithheld_ = false;
+    bool outputFileFailed_ = false;
 };
 
 } // namespace HttpReader

@@ -24,10 +24,11 @@ public:
     int32 ReadPage(const char* requestUrl, const char* verb, const void*, int32) override
     {
         requests.push_back(std::string(verb) + " " + requestUrl);
+        usersSent.push_back(options.credentials.userName.str());
         const Answer& answer = answers[requests.size() <= answers.size() ? requests.size() - 1 : answers.size() - 1];
         httpStatus = answer.status;
         location = answer.location;
-        contentLength = -1;
+        contentLength = announcedLength;
         if (answer.status >= 400)
             return SetError(answer.status, "from transport");
         if (answer.status >= 300)
@@ -39,6 +40,9 @@ public:
 
     std::vector<Answer> answers;
     std::vector<std::string> requests;
+    // options.credentials.userName at each request.
+    std::vector<std::string> usersSent;
+    int32 announcedLength = -1;
 };
 
 TEST(HttpReader, ErrorTextsByCode)
@@ -249,13 +253,28 @@ TEST(HttpReader, CancelCheckStopsWithoutError)
     EXPECT_EQ(reader.errorCode, 0);
 }
 
-TEST(HttpReader, OutputFile)
+TEST(HttpReader, OutputFileIsReplacedOnlyByAWholePage)
 {
     TestFolder folder;
+    const std::string target = folder.file("page.out");
     ScriptedReader written({{200, "", "file body"}});
-    written.outputFileName = folder.file("page.out").c_str();
+    written.outputFileName = target.c_str();
     ASSERT_EQ(written.GetPage("http://host/x"), 0);
-    EXPECT_EQ(TestFolder::ReadBytes(folder.file("page.out")), "file body");
+    EXPECT_EQ(TestFolder::ReadBytes(target), "file body");
+    EXPECT_FALSE(written.outputFile.isOpen());
+
+    // A failed fetch, a stopped one and a short page leave the file as it was, and no
+    // temporary file behind.
+    TestFolder::WriteBytes(target, "previous");
+    ScriptedReader failed({{404, "", ""}});
+    failed.outputFileName = target.c_str();
+    EXPECT_EQ(failed.GetPage("http://host/x"), -1);
+    ScriptedReader shortPage({{200, "", "cut"}});
+    shortPage.announcedLength = 10;
+    shortPage.outputFileName = target.c_str();
+    EXPECT_EQ(shortPage.GetPage("http://host/x"), -1);
+    EXPECT_EQ(TestFolder::ReadBytes(target), "previous");
+    EXPECT_EQ(GetFileAttributesA((target + HttpReader::CHttpReader::kTemporarySuffix).c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A folder that does not exist: the file's error, before any request.
     ScriptedReader missing({{200, "", "never"}});
@@ -263,13 +282,58 @@ TEST(HttpReader, OutputFile)
     EXPECT_EQ(missing.GetPage("http://host/x"), -1);
     EXPECT_EQ(missing.errorCode, ERROR_PATH_NOT_FOUND);
     EXPECT_TRUE(missing.requests.empty());
+}
 
-    // A failed fetch leaves the file created and empty.
-    ScriptedReader failed({{404, "", ""}});
-    failed.outputFileName = folder.file("failed.out").c_str();
-    EXPECT_EQ(failed.GetPage("http://host/x"), -1);
-    failed.outputFile.close();
-    EXPECT_EQ(TestFolder::ReadBytes(folder.file("failed.out")), "");
+TEST(HttpReader, PageShorterThanItsLengthIsAnError)
+{
+    ScriptedReader reader({{200, "", "12345"}});
+    reader.announcedLength = 6;
+    EXPECT_EQ(reader.GetPage("http://host/x"), -1);
+    EXPECT_EQ(reader.errorCode, HttpErrorCannotConnect);
+    EXPECT_STREQ(reader.errorText.str(), "88005: Unable to connect to server Page ended after 5 of 6 bytes\n");
+
+    ScriptedReader exact({{200, "", "12345"}});
+    exact.announcedLength = 5;
+    EXPECT_EQ(exact.GetPage("http://host/x"), 0);
+}
+
+TEST(HttpReader, RedirectMustStayHttpOrHttps)
+{
+    for (const char* target : {"ftp://host/file", "file:///C:/secret.txt", "gopher://host:70/1"}) {
+        ScriptedReader reader({{302, target, ""}, {200, "", "never"}});
+        EXPECT_EQ(reader.GetPage("http://host/start"), -1) << target;
+        EXPECT_EQ(reader.requests.size(), 1u) << target;
+        EXPECT_EQ(reader.errorCode, HttpErrorInvalidUrl) << target;
+    }
+    ScriptedReader secure({{301, "https://host/start", ""}, {200, "", "ok"}});
+    EXPECT_EQ(secure.GetPage("http://host/start"), 0);
+}
+
+TEST(HttpReader, CredentialsStayWithTheirServerAcrossRedirects)
+{
+    struct Case {
+        const char* target;
+        const char* userSent;
+    };
+    const Case cases[] = {
+        {"/same/server", "user"},
+        {"http://HOST:80/explicit/port", "user"},
+        {"http://other/", ""},
+        {"http://host:8080/", ""},
+        {"https://host/", ""},
+    };
+    for (const Case& c : cases) {
+        ScriptedReader reader({{302, c.target, ""}, {200, "", "ok"}});
+        reader.options.credentials.userName = "user";
+        reader.options.credentials.password = "pw";
+        ASSERT_EQ(reader.GetPage("http://host/start"), 0) << c.target;
+        ASSERT_EQ(reader.usersSent.size(), 2u);
+        EXPECT_EQ(reader.usersSent[0], "user");
+        EXPECT_EQ(reader.usersSent[1], c.userSent) << c.target;
+        // The reader's own settings are back for the next fetch.
+        EXPECT_STREQ(reader.options.credentials.userName.str(), "user");
+        EXPECT_STREQ(reader.options.credentials.password.str(), "pw");
+    }
 }
 
 TEST(HttpReader, QuietKeepsErrorLinesOnly)

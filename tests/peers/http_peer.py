@@ -87,6 +87,37 @@ class PeerHandler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(body)
             self.close_connection = True
             return None
+        if head == "chain" and len(parts) > 2:
+            left = int(parts[2])
+            if left <= 0:
+                return self.answer(200, b"end of chain", "text/plain", send_body)
+            return self.answer(302, b"", "text/html", send_body, [("Location", "/chain/%d" % (left - 1))])
+        if head == "trickle" and len(parts) > 3:
+            body = pattern_bytes(int(parts[2]))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            if send_body:
+                try:
+                    for start in range(0, len(body), 100):
+                        self.wfile.write(body[start:start + 100])
+                        self.wfile.flush()
+                        time.sleep(int(parts[3]) / 1000.0)
+                except OSError:
+                    pass
+            return None
+        if head == "truncated" and len(parts) > 2:
+            body = pattern_bytes(int(parts[2]))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            if send_body:
+                self.wfile.write(body[:len(body) // 2])
+            self.close_connection = True
+            return None
         if head == "auth" and len(parts) > 2:
             headers = [("WWW-Authenticate", scheme if scheme in ("Negotiate", "NTLM", "Passport1.4")
                         else scheme + ' realm="t"') for scheme in parts[2].split(",") if scheme]

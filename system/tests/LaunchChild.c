@@ -1,0 +1,73 @@
+/* The child program of the process launcher tests. Its first argument chooses what it does:
+ *   exit N        ends with exit code N
+ *   args          writes every further argument as [argument] on a line of its own
+ *   env NAME      writes NAME's value, or <unset>
+ *   cwd           writes its current folder
+ *   cat           copies its standard input to standard output, then writes "err" to standard error
+ *   flood N       writes N bytes to standard output, then reads its input and writes "in=" and its size
+ *   sleep MS      sleeps MS milliseconds
+ */
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+static long ReadAllInput(int echo)
+{
+    char buffer[4096];
+    long total = 0;
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        total += (long)got;
+        if (echo)
+            fwrite(buffer, 1, got, stdout);
+    }
+    return total;
+}
+
+int main(int argc, char** argv)
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (argc < 2)
+        return 100;
+    if (strcmp(argv[1], "exit") == 0 && argc > 2)
+        return atoi(argv[2]);
+    if (strcmp(argv[1], "args") == 0) {
+        for (int i = 2; i < argc; ++i)
+            printf("[%s]\n", argv[i]);
+        return 0;
+    }
+    if (strcmp(argv[1], "env") == 0 && argc > 2) {
+        const char* value = getenv(argv[2]);
+        printf("%s", value ? value : "<unset>");
+        return 0;
+    }
+    if (strcmp(argv[1], "cwd") == 0) {
+        char folder[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, folder);
+        printf("%s", folder);
+        return 0;
+    }
+    if (strcmp(argv[1], "cat") == 0) {
+        ReadAllInput(1);
+        fflush(stdout);
+        fputs("err", stderr);
+        return 0;
+    }
+    if (strcmp(argv[1], "flood") == 0 && argc > 2) {
+        const long count = atol(argv[2]);
+        for (long i = 0; i < count; ++i)
+            putchar('a' + (int)(i % 26));
+        fflush(stdout);
+        printf("in=%ld", ReadAllInput(0));
+        return 0;
+    }
+    if (strcmp(argv[1], "sleep") == 0 && argc > 2) {
+        Sleep((DWORD)atol(argv[2]));
+        return 0;
+    }
+    return 101;
+}
