@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 
 struct ArenaCursor {
     char* next = nullptr;
@@ -51,6 +52,21 @@ struct ArenaCursor {
     }
 };
 
+// A dedicated block, 8-byte aligned also when the arena's parent hands out unaligned memory:
+// then a block 7 bytes larger is taken (the first one stays with the arena until reset).
+template <typename Arena>
+char* AllocateLargeAligned(Arena& arena, int64 size)
+{
+    char* block = arena.allocateLarge(size);
+    if (!block || reinterpret_cast<uintptr_t>(block) % 8 == 0)
+        return block;
+    if (size > std::numeric_limits<int64>::max() - 7)
+        throw std::bad_alloc();
+    ArenaCursor padded;
+    padded.set(arena.allocateLarge(size + 7), size + 7);
+    return padded.takeAligned(size);
+}
+
 // An arena request: from the cursor when it fits; a request smaller than the block size takes a
 // new standard block into the cursor (the old block's rest is abandoned); larger ones get a
 // dedicated block. Arena provides blockSize(), newBlock(ArenaCursor&) and allocateLarge(int64).
@@ -60,7 +76,7 @@ char* ServeArenaRequest(Arena& arena, ArenaCursor& cursor, int64 size, bool alig
     if (char* p = aligned ? cursor.takeAligned(size) : cursor.take(size))
         return p;
     if (size >= arena.blockSize())
-        return arena.allocateLarge(size);
+        return aligned ? AllocateLargeAligned(arena, size) : arena.allocateLarge(size);
     arena.newBlock(cursor);
     return aligned ? cursor.takeAligned(size) : cursor.take(size);
 }
