@@ -53,10 +53,11 @@ const char* CStringHashTable::hashedKey(const char* key)
     return keyBuffer_.str();
 }
 
-CStringHashTable::HashNode* CStringHashTable::findNode(const char* hashed, uint32 bucket)
+CStringHashTable::HashNode* CStringHashTable::findNode(const char* hashed, uint32 hash)
 {
-    for (HashNode* node = *buckets_.itemOrDefault(static_cast<int>(bucket)); node; node = node->next) {
-        if (std::strcmp(node->key, hashed) == 0)
+    const int bucket = static_cast<int>(hash % static_cast<uint32>(bucketCount_));
+    for (HashNode* node = *buckets_.itemOrDefault(bucket); node; node = node->next) {
+        if (node->hash == hash && std::strcmp(node->key, hashed) == 0)
             return node;
     }
     return nullptr;
@@ -65,7 +66,7 @@ CStringHashTable::HashNode* CStringHashTable::findNode(const char* hashed, uint3
 int CStringHashTable::find(const char* key, int* out)
 {
     const char* hashed = hashedKey(key);
-    const HashNode* node = findNode(hashed, hashKey(hashed) % static_cast<uint32>(bucketCount_));
+    const HashNode* node = findNode(hashed, hashKey(hashed));
     if (!node)
         return -1;
     if (out)
@@ -76,8 +77,8 @@ int CStringHashTable::find(const char* key, int* out)
 void CStringHashTable::set(const char* key, int value)
 {
     const char* hashed = hashedKey(key);
-    const uint32 bucket = hashKey(hashed) % static_cast<uint32>(bucketCount_);
-    if (HashNode* node = findNode(hashed, bucket)) {
+    const uint32 hash = hashKey(hashed);
+    if (HashNode* node = findNode(hashed, hash)) {
         node->value = value;
         return;
     }
@@ -87,8 +88,9 @@ void CStringHashTable::set(const char* key, int value)
     node->key = arena_.copyString(hashed, -1);
     node->keyAsGiven = caseSensitive_ ? node->key : arena_.copyString(key, -1);
     node->value = value;
+    node->hash = hash;
     entries_.reserve(static_cast<int64>(entries_.count()) + 1);
-    HashNode** head = buckets_.atOrExtend(static_cast<int>(bucket));
+    HashNode** head = buckets_.atOrExtend(static_cast<int>(hash % static_cast<uint32>(bucketCount_)));
     node->next = *head;
     *head = node;
     entries_.append(node);

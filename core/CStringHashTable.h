@@ -13,6 +13,7 @@ public:
         const char* key;        // as hashed and compared (lower-cased when ignoring case)
         const char* keyAsGiven; // the same pointer as key in a case-sensitive table
         int value;
+        uint32 hash;    // hashKey(key), compared before the key bytes
         HashNode* next; // next node of the same bucket, newer nodes first
     };
 
@@ -54,7 +55,7 @@ public:
 private:
     // The key as hashed: the key itself, or its lower-cased copy in keyBuffer.
     const char* hashedKey(const char* key);
-    HashNode* findNode(const char* hashed, uint32 bucket);
+    HashNode* findNode(const char* hashed, uint32 hash);
     void makeBucketSlots();
 
     DString keyBuffer_;
