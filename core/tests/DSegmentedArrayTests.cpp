@@ -149,6 +149,10 @@ TEST_F(SegmentedArray, SegmentsComeFromAndGoBackToTheParent)
         for (int i = 0; i < 16 * 40; ++i)
             strings.append("x");
         EXPECT_EQ(strings.segmentCount(), 40);
+        strings.freeSegments();
+        EXPECT_EQ(parent.outstanding(), 1); // only the segment vector's storage
+        EXPECT_EQ(strings.capacity(), 0);
+        EXPECT_EQ(strings.itemOrDefault(0), &strings.defaultItem());
         strings.freeAll();
         EXPECT_EQ(parent.outstanding(), 0);
         strings.append("again"); // usable after freeAll
