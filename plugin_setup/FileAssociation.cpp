@@ -12,6 +12,8 @@
 namespace {
 
 const char kPdfExtension[] = ".pdf";
+// ASSOCSTR_PROGID, which the headers declare only for Windows 10 builds.
+const ASSOCSTR kAssocStrProgId = static_cast<ASSOCSTR>(20);
 
 struct AdobeBitsCache {
     bool valid = false;
@@ -69,7 +71,7 @@ bool CFileAssociation2::Query(const char* ext)
     QueryAssociationString(documentName, ASSOCSTR_FRIENDLYDOCNAME, text.str(), usedVerb);
     QueryAssociationString(applicationName, ASSOCSTR_FRIENDLYAPPNAME, text.str(), usedVerb);
     QueryAssociationString(contentType, ASSOCSTR_CONTENTTYPE, text.str(), nullptr);
-    QueryAssociationString(progId, ASSOCSTR_PROGID, text.str(), nullptr);
+    QueryAssociationString(progId, kAssocStrProgId, text.str(), nullptr);
     QueryAssociationString(command, ASSOCSTR_COMMAND, text.str(), usedVerb);
     verb = usedVerb;
     return true;

@@ -271,7 +271,8 @@ void KrvHitlumePluginRegistryStatus::Dump(DString& out) const
     out << "\r\n" << "  Whitelist files: ";
     JoinItems(WhitelistFiles, out);
     out << "\r\n" << "  Version: " << Version.str();
-    out << "\r\n" << "  MaxReaderVersion: " << ArVersion;
+    out << "\r\n" << "  MaxReaderVersion: ";
+    out.append(ArVersion);
     out << "\r\n";
     for (int i = 0; i < InstalledPlugins.count(); ++i) {
         CFileStatus status;

@@ -51,8 +51,9 @@ TEST(PluginVersion102, ComparesTheFirstFourBytes)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsPluginVersion102(c.version), c.is102) << (c.version ? c.version : "(null)");
-        if (c.version)
+        if (c.version) {
             EXPECT_EQ(IsPluginVersion102(DString(c.version)), c.is102) << c.version;
+        }
     }
 }
 
