@@ -205,13 +205,11 @@ void AdobeProductList::findVersions(const char* product, bool isReader, int view
 
         products_.append(info);
         if (!info.disableMaintenance) {
-            if (info.is64Bit) {
-                has64BitProduct = true;
-                DebugLog("64-bit Acrobat found in: ", info.installPath);
-            } else {
-                has32BitProduct = true;
-                DebugLog("32-bit Acrobat found in: ", info.installPath);
-            }
+            // Both labels say Acrobat, for Reader too.
+            DString line(info.is64Bit ? "64-bit Acrobat found in: " : "32-bit Acrobat found in: ");
+            line << info.installPath;
+            DebugLog(line.str());
+            (info.is64Bit ? has64BitProduct : has32BitProduct) = true;
         }
     }
 }

@@ -5,7 +5,7 @@
 
 #include "DArray.h"
 #include "DString.h"
-#include "MemAllocator.h"
+#include "CMemAllocator.h"
 
 #include <windows.h>
 

@@ -110,7 +110,7 @@ TEST(PluginStatusRead, AMissingViewerVersionComesFromThePluginVersion)
     for (const auto& c : cases) {
         StatusKeys keys;
         StatusKeys::SetString(keys.machine64, "Version", c.version);
-        ASSERT_TRUE(keys.status.Read(false));
+        ASSERT_TRUE(keys.status.Read64(false));
         EXPECT_EQ(keys.status.ArVersion, c.arVersion) << c.version;
         EXPECT_EQ(std::wstring(keys.status.Version.str()), Wide(c.version));
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -35,7 +36,7 @@ TEST(ViewerProductDiscovery, FindsInstalledVersionsInBothViews)
     ViewerProduct reader11 = Product(root.path(), "Acrobat Reader", "11.0", "AcroRd32.exe", KEY_WOW64_32KEY, false);
     reader11.disableMaintenance = true;
     const ViewerProduct acrobat2017 = Product(root.path(), "Adobe Acrobat", "2017", "Acrobat.exe", KEY_WOW64_32KEY, false);
-    for (const ViewerProduct* p : {&readerDC, &leftover, &acrobatDC, &reader11, &acrobat2017})
+    for (const ViewerProduct* p : std::initializer_list<const ViewerProduct*>{&readerDC, &leftover, &acrobatDC, &reader11, &acrobat2017})
         installation.add(*p);
 
     LogCapture log(logFolder);
