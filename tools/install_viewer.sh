@@ -30,18 +30,33 @@ acrobat_folder="$viewers/Acrobat 2017/Acrobat"
 machine='HKEY_LOCAL_MACHINE\Software'
 status_key='Korvane Corp.\Korvane\PlugIns\krvhitlume.api'
 
+saved_pdf="$build/viewers-pdf-association.txt"
+# The .pdf class before the installation, restored by "remove".
+pdf_class() { wine reg query 'HKLM\Software\Classes\.pdf' /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+
 remove() {
+    local previous=""
+    [ -f "$saved_pdf" ] && previous="$(cat "$saved_pdf")"
     import <<REG
 [-$machine\\Adobe\\Acrobat Reader\\DC]
 [-$machine\\Wow6432Node\\Adobe\\Adobe Acrobat\\2017]
 [-$machine\\Policies\\Adobe\\Acrobat Reader\\DC]
 [-$machine\\Policies\\Adobe\\Adobe Acrobat\\2017]
-[-$machine\\Classes\\.pdf]
 [-$machine\\Classes\\KrvViewer.PdfFile]
 [-$machine\\$status_key]
 [-HKEY_CURRENT_USER\\Software\\$status_key]
 REG
-    rm -rf "$viewers"
+    if [ "$(pdf_class)" = KrvViewer.PdfFile ]; then
+        if [ -n "$previous" ]; then
+            import <<REG
+[$machine\\Classes\\.pdf]
+@=$(regtext "$previous")
+REG
+        else
+            wine reg delete 'HKLM\Software\Classes\.pdf' /ve /f >/dev/null 2>&1 || true
+        fi
+    fi
+    rm -rf "$viewers" "$saved_pdf"
 }
 
 case "$action" in
@@ -61,6 +76,8 @@ plugin_dir="$build/pdf/PlugIns/krvhitlume"
 [ -f "$viewer" ] || { echo "install_viewer.sh: build the viewer first ($viewer)" >&2; exit 1; }
 [ -f "$plugin_dir/krvhitlume.api" ] || { echo "install_viewer.sh: build krvhitlume.api first" >&2; exit 1; }
 remove
+previous_pdf="$(pdf_class)"
+[ -n "$previous_pdf" ] && printf '%s' "$previous_pdf" >"$saved_pdf"
 mkdir -p "$reader_folder/plug_ins" "$acrobat_folder/plug_ins"
 cp "$viewer" "$reader_folder/AcroRd64.exe"
 cp "$viewer" "$acrobat_folder/Acrobat.exe"

@@ -69,9 +69,17 @@ std::string ViewerInstallation::PluginFile()
 
 void RemoveHighlighterStatus()
 {
-    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+    // The key and its parents, where nothing else is left in them.
+    const char* const parents[] = {"Software\\Korvane Corp.\\Korvane\\PlugIns", "Software\\Korvane Corp.\\Korvane",
+                                   "Software\\Korvane Corp."};
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         DeleteTree(HKEY_LOCAL_MACHINE, kStatusKey, view);
+        for (const char* parent : parents)
+            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, W(parent).c_str(), view, 0);
+    }
     DeleteTree(HKEY_CURRENT_USER, kStatusKey, 0);
+    for (const char* parent : parents)
+        RegDeleteKeyExW(HKEY_CURRENT_USER, W(parent).c_str(), 0, 0);
     for (const char* key : {kUserAgentTagKey, kUserAgentTagKey32})
         RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, W(BelowMachine(key)).c_str(), W(kUserAgentTag).c_str());
 }
