@@ -38,12 +38,16 @@ bool QueryAssociationString(DString& out, ASSOCSTR what, const char* association
     out.clear();
     const DWString wideAssociation(association);
     const DWString wideVerb(verb);
-    // A value longer than the buffer answers E_POINTER with the size it needs.
-    std::vector<wchar_t> buffer(MAX_PATH, L'\0');
+    const wchar_t* verbText = verb ? wideVerb.str() : nullptr;
+    // Without a buffer the query answers the size it needs (S_FALSE); a value longer than the
+    // buffer answers E_POINTER with that size.
+    DWORD needed = 0;
+    if (AssocQueryStringW(0, what, wideAssociation.str(), verbText, nullptr, &needed) != S_FALSE || needed == 0)
+        needed = MAX_PATH;
+    std::vector<wchar_t> buffer(needed + 1, L'\0');
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD size = static_cast<DWORD>(buffer.size());
-        const HRESULT result = AssocQueryStringW(0, what, wideAssociation.str(), verb ? wideVerb.str() : nullptr,
-                                                 buffer.data(), &size);
+        const HRESULT result = AssocQueryStringW(0, what, wideAssociation.str(), verbText, buffer.data(), &size);
         if (SUCCEEDED(result)) {
             out.assignWide(buffer.data(), -1);
             return true;

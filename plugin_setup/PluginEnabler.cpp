@@ -42,6 +42,8 @@ AdobePluginEnabler::AdobePluginEnabler() : pluginFile(kPluginFileName)
     ReadStatus();
 }
 
+AdobePluginEnabler::~AdobePluginEnabler() = default;
+
 void AdobePluginEnabler::ReadStatus()
 {
     if (!status.Read64(true) || !status.installed)

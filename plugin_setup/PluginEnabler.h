@@ -16,7 +16,7 @@ public:
     // pluginFile "krvhitlume.api", then the status read (64-bit view, else 32-bit view, recorded
     // plug-in files that no longer exist dropped).
     AdobePluginEnabler();
-    // Not deleted through the base; no virtual destructor is needed.
+    virtual ~AdobePluginEnabler();
 
     // Copies the plug-in file (from the recorded install folder, else from this program's folder)
     // into the plug_ins folder of each installed product from version 10 on (and DC) whose

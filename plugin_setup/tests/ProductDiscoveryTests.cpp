@@ -168,4 +168,18 @@ TEST(PdfAssociation, ClassifiesTheInstalledViewer)
     }
 }
 
+TEST(PdfAssociation, ReadsACommandOfMoreThan260CharactersWhole)
+{
+    TestFolder root;
+    ViewerInstallation installation;
+    const std::string program =
+        installation.add(Product(root.path(), "Acrobat Reader", "DC", "AcroRd64.exe", KEY_WOW64_64KEY, true));
+    const std::string arguments(300, 'a');
+    installation.associatePdf(program, arguments);
+    CFileAssociation2 association;
+    association.Query("pdf");
+    EXPECT_EQ(association.command.str(), "\"" + program + "\" \"%1\" " + arguments);
+    EXPECT_EQ(association.executable.str(), program);
+}
+
 } // namespace

@@ -187,7 +187,7 @@ std::string ViewerInstallation::add(const ViewerProduct& product)
     return program;
 }
 
-void ViewerInstallation::associatePdf(const std::string& program)
+void ViewerInstallation::associatePdf(const std::string& program, const std::string& arguments)
 {
     if (!associated_) {
         associated_ = true;
@@ -204,7 +204,7 @@ void ViewerInstallation::associatePdf(const std::string& program)
     setString(kPdfClassKey, 0, "Content Type", "application/pdf");
     const std::string progId = std::string("Software\\Classes\\") + kPdfProgId;
     setString(progId, 0, nullptr, "PDF Document");
-    setString(progId + "\\shell\\open\\command", 0, nullptr, "\"" + program + "\" \"%1\"");
+    setString(progId + "\\shell\\open\\command", 0, nullptr, "\"" + program + "\" \"%1\"" + (arguments.empty() ? "" : " " + arguments));
 }
 
 void ViewerInstallation::recordHighlighter(const std::string& installDir, bool is64Bit, const char* version,

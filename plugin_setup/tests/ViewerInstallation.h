@@ -32,8 +32,9 @@ public:
 
     // Installs the product; its program's full path (the folder when it has none).
     std::string add(const ViewerProduct& product);
-    // .pdf opens with program ("program" "%1"); the earlier association comes back afterwards.
-    void associatePdf(const std::string& program);
+    // .pdf opens with program ("program" "%1", then arguments when given); the earlier
+    // association comes back afterwards.
+    void associatePdf(const std::string& program, const std::string& arguments = std::string());
     // The highlighter's installation record in the 64-bit view: InstallDir (holding a copy of the
     // built krvhitlume.api), Is64Bit, Version and, unless 0, ArVersion.
     void recordHighlighter(const std::string& installDir, bool is64Bit, const char* version, DWORD arVersion);
