@@ -258,4 +258,37 @@ TEST_F(InstalledViewers, TheViewerStartedFromItsFolderLoadsTheCopiedPlugin)
     EXPECT_NE(run.output.find("\"krvhitlume.api\" initialised"), std::string::npos) << run.output;
 }
 
+TEST(PluginEnabler, WithoutAWhitelistPolicyOrProductsOnlyTheStatusIsRecorded)
+{
+    RemoveHighlighterStatus();
+    TestFolder root;
+    ViewerInstallation installation;
+    installation.recordHighlighter(root.file("Korvane Lumivex"), true, "1.02.4", 24);
+    {
+        KrvHitlumePluginEnabler enabler;
+        ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
+        EXPECT_TRUE(Contains(enabler.report, "No Whitelist folders found\r\n"));
+        EXPECT_TRUE(enabler.status.IsEnabled()); // recorded, though there was nothing to copy into
+        uint32 enabled = 0;
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, enabler.status.keyPath().str(), "Enabled", &enabled), 0);
+        EXPECT_EQ(enabled, 1u);
+        KrvHitlumePluginRegistryStatus status;
+        status.Read(true);
+        EXPECT_FALSE(status.IsEnabled()); // without copies nothing counts as enabled
+        EXPECT_TRUE(status.IsInstalled());
+    }
+
+    ViewerProduct reader;
+    reader.folder = root.file("Reader");
+    reader.policyVersionKey = false;
+    installation.add(reader);
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
+    EXPECT_TRUE(Contains(enabler.report, "Not installed:  HKEY_LOCAL_MACHINE\\Software\\Policies\\Adobe\\"
+                                         "Acrobat Reader\\DC\\FeatureLockDown\r\n"));
+    EXPECT_TRUE(Contains(enabler.report, "No Whitelist folders found\r\n"));
+    EXPECT_FALSE(PathExists(reader.folder + "\\ProtectedModeWhitelistConfig.txt"));
+    EXPECT_TRUE(PathExists(reader.folder + "\\plug_ins\\krvhitlume.api"));
+}
+
 } // namespace
