@@ -148,6 +148,24 @@ void DFileVersionInfo::GetVersionText(DString& out) const
         out << '.' << revision << ' ';
 }
 
+void DFileVersionInfo::GetShortVersionText(DString& out) const
+{
+    if (valid)
+        out << major << '.' << minor;
+    else
+        out << ' ';
+}
+
+void DFileVersionInfo::GetFullVersionText(DString& out) const
+{
+    if (!valid) {
+        out << "Not found";
+        return;
+    }
+    out << major << '.' << minor << '.' << build << '.' << revision << ' ';
+    fileDate.appendUtcText(out);
+}
+
 bool ReadVersionString(const wchar_t* fileName, const wchar_t* name, DString& value)
 {
     value.clear();

@@ -21,6 +21,11 @@ public:
     // Appends "major.minor", ".build" when build or revision is not 0, ".revision " when
     // revision is not 0; one blank for an invalid record.
     void GetVersionText(DString& out) const;
+    // Appends "major.minor"; one blank for an invalid record.
+    void GetShortVersionText(DString& out) const;
+    // Appends "major.minor.build.revision", a blank and the file date as appendUtcText writes
+    // it; "Not found" for an invalid record.
+    void GetFullVersionText(DString& out) const;
 
     int32 major = 0;
     int32 minor = 0;

@@ -45,7 +45,7 @@ public:
         out << bytes;
     }
 
-private:
+    // Removes the folder with everything in it.
     static void RemoveTree(const DWString& folder)
     {
         DWString pattern(folder);
@@ -72,5 +72,6 @@ private:
         RemoveDirectoryW(prefixed.str());
     }
 
+private:
     DString path_;
 };

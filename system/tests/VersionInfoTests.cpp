@@ -430,6 +430,33 @@ TEST(DFileVersionInfo, VersionTextLeavesOutZeroParts)
     }
 }
 
+TEST(DFileVersionInfo, ShortAndFullVersionTexts)
+{
+    DFileVersionInfo info;
+    info.major = 11;
+    info.minor = 0;
+    info.build = 23;
+    info.revision = 0;
+    info.fileDate.year = 2024;
+    info.fileDate.month = 5;
+    info.fileDate.day = 2;
+    info.fileDate.hour = 10;
+    info.fileDate.minute = 1;
+    info.fileDate.second = 8;
+    DString shortText, fullText;
+    info.GetShortVersionText(shortText);
+    info.GetFullVersionText(fullText);
+    EXPECT_STREQ(shortText.str(), " ");
+    EXPECT_STREQ(fullText.str(), "Not found");
+    info.valid = true;
+    shortText.clear();
+    fullText.clear();
+    info.GetShortVersionText(shortText);
+    info.GetFullVersionText(fullText);
+    EXPECT_STREQ(shortText.str(), "11.0");
+    EXPECT_STREQ(fullText.str(), "11.0.23.0 2024-05-02 10:01:08Z");
+}
+
 TEST(DFileVersionInfo, LogLinesOfModulesAndWindows)
 {
     TestFolder folder;

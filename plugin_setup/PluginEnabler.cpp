@@ -1,0 +1,171 @@
+#include "PluginEnabler.h"
+
+#include "AdobeProducts.h"
+#include "DebugLog.h"
+#include "DebugLogScope.h"
+#include "FileSystem.h"
+#include "TextCompare.h"
+
+#include <windows.h>
+
+namespace {
+
+const char kPluginFileName[] = "krvhitlume.api";
+
+// The file that Enable copies: the recorded installation's copy, else the one beside this
+// program. Never a file of the current folder.
+void GetPluginSourcePath(const KrvHitlumePluginRegistryStatus& status, DString& source)
+{
+    if (!status.pluginSourcePath.isBlank()) {
+        source = DString(status.pluginSourcePath.str());
+        return;
+    }
+    GetProgramFolder(source);
+    source.appendPath(status.pluginFile.str());
+}
+
+} // namespace
+
+void AppendSystemErrorText(DString& text, int code)
+{
+    if (code == -1)
+        code = static_cast<int>(GetLastError());
+    if (code == 0)
+        return;
+    DString message;
+    message.setSystemErrorText(code);
+    text << message;
+}
+
+AdobePluginEnabler::AdobePluginEnabler() : pluginFile(kPluginFileName)
+{
+    ReadStatus();
+}
+
+AdobePluginEnabler::~AdobePluginEnabler() = default;
+
+void AdobePluginEnabler::ReadStatus()
+{
+    if (!status.Read64(true) || !status.installed)
+        status.Read32(true);
+}
+
+void AdobePluginEnabler::RefreshStatus()
+{
+    ReadStatus();
+}
+
+void AdobePluginEnabler::clearError()
+{
+    errorText.clear();
+    errorFlag = false;
+}
+
+bool AdobePluginEnabler::ReportError(const char* message, const char* detail)
+{
+    const DWORD code = GetLastError();
+    if (!errorText.isEmpty())
+        errorText << ", ";
+    errorText << TextOrEmpty(message);
+    if (!IsBlank(detail))
+        errorText << ' ' << detail;
+    if (code != 0) {
+        errorText << ' ';
+        AppendSystemErrorText(errorText, static_cast<int>(code));
+    }
+    DebugLog("Error enabling plugin: ", errorText.str());
+    return false;
+}
+
+bool AdobePluginEnabler::Fail(const char* message, const char* detail)
+{
+    errorFlag = true;
+    return ReportError(message, detail);
+}
+
+void AdobePluginEnabler::AppendReportLine(const char* label, const char* text)
+{
+    report << TextOrEmpty(label);
+    if (!IsBlank(text))
+        report << ' ' << text;
+    report << "\r\n";
+    DebugLog(TextOrEmpty(label), TextOrEmpty(text));
+}
+
+bool AdobePluginEnabler::Enable()
+{
+    clearError();
+    CDebugLogScope scope("PluginEnabler::Enable");
+    DString source;
+    GetPluginSourcePath(status, source);
+    if (!IsExistingFile(source.str())) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return Fail("Unable to install plug-in: file not found", source.str());
+    }
+
+    AdobeProductList products;
+    for (int i = 0; i < products.count(); ++i) {
+        const AdobeProductInfo& product = products.item(i);
+        if (!product.isVersion10OrLater())
+            continue;
+        if (!product.IsInstalled()) {
+            AppendReportLine(product.displayName, "not installed");
+        } else if (product.HasPlugin(pluginFile.str())) {
+            AppendReportLine(product.displayName, "plug-in found");
+        } else if (product.is64Bit != status.Is64Bit) {
+            AppendReportLine(product.displayName, "installed plug-in incompatible (32-64)");
+        } else {
+            DString target;
+            product.ReadInstallPath(target);
+            target.appendPath("plug_ins");
+            target.appendPath(pluginFile.str());
+            if (UpdateFile(target.str(), source.str())) {
+                AppendReportLine("Added plugin: ", target.str());
+                AppendUniqueNoCase(status.InstalledPlugins, DWString(target.str()).str());
+            } else {
+                Fail("Unable to install", target.str());
+            }
+        }
+    }
+    if (!errorFlag) {
+        DebugLog("Plugin enabled OK");
+        status.SetEnabled(true);
+    }
+    if (!status.Write())
+        Fail("Unable to record the plug-in status in", status.keyPath().str());
+    return !errorFlag;
+}
+
+bool AdobePluginEnabler::Disable()
+{
+    clearError();
+    CDebugLogScope scope("PluginEnabler::Disable");
+    DWStringList kept;
+    for (int i = 0; i < status.InstalledPlugins.count(); ++i) {
+        const DString path(status.InstalledPlugins.item(i));
+        if (path.findNoCase(pluginFile.str()) < 0 || !path.endsWithNoCase(".api")) {
+            SetLastError(0); // no system error to show
+            Fail("Unable to remove plugin with unexpected name", path.str());
+            continue;
+        }
+        if (DeleteFileW(DWString(path.str()).str())) {
+            AppendReportLine("Removed plugin", path.str());
+        } else {
+            Fail("Unable to remove plugin", path.str());
+            kept.append(status.InstalledPlugins.item(i));
+        }
+    }
+    status.InstalledPlugins = kept;
+    if (kept.count() == 0)
+        status.SetEnabled(false);
+    if (!status.Write())
+        Fail("Unable to record the plug-in status in", status.keyPath().str());
+    return !errorFlag;
+}
+
+bool AdobePluginEnabler::DisableAndRecord()
+{
+    const bool ok = Disable();
+    status.SetEnabled(false);
+    return status.Write() && ok;
+}

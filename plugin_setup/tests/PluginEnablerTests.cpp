@@ -1,0 +1,294 @@
+#include "PluginEnabler.h"
+
+#include "ChildProcess.h"
+#include "DRegistryKey.h"
+#include "TestFolder.h"
+#include "ThrowawayKey.h"
+#include "ViewerInstallation.h"
+#include "WhitelistLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char kOurLines[] = "; Added for Korvane Lumivex\r\n"
+                         "FILES_ALLOW_ANY = *KorvanePdfHits*.xml\r\n"
+                         "FILES_ALLOW_ANY = *Korvane_HitlumePlugin*.log\r\n"
+                         "FILES_ALLOW_ANY = *Korvane_pxtbl*.log\r\n"
+                         "FILES_ALLOW_ANY = *kvpdf.tmp";
+
+bool Contains(const DString& text, const std::string& part)
+{
+    return std::string(text.str()).find(part) != std::string::npos;
+}
+
+// -1 when the value (or its key) is missing.
+long long PolicyFlag(const std::string& product, const std::string& version)
+{
+    uint32 value = 0;
+    const std::string path = "Software\\Policies\\Adobe\\" + product + "\\" + version + "\\FeatureLockDown";
+    return ReadRegistryDword(HKEY_LOCAL_MACHINE, path.c_str(), "bUseWhitelistConfigFile", &value) == 0
+               ? static_cast<long long>(value)
+               : -1;
+}
+
+long long UserAgentTag()
+{
+    uint32 value = 0;
+    return ReadRegistryDword(HKEY_LOCAL_MACHINE, kUserAgentTagKey, kUserAgentTag, &value) == 0
+               ? static_cast<long long>(value)
+               : -1;
+}
+
+// Reader DC (64-bit) and Acrobat DC (32-bit, with its FeatureLockDown key), Reader 10.0 (64-bit)
+// and Reader 9.0, and the highlighter's 64-bit installation.
+class InstalledViewers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RemoveHighlighterStatus();
+        readerDC = product("Acrobat Reader", "DC", "AcroRd64.exe", KEY_WOW64_64KEY, true, false);
+        acrobatDC = product("Adobe Acrobat", "DC", "Acrobat.exe", KEY_WOW64_32KEY, false, true);
+        reader10 = product("Acrobat Reader", "10.0", "AcroRd64.exe", KEY_WOW64_64KEY, true, false);
+        reader9 = product("Acrobat Reader", "9.0", "AcroRd64.exe", KEY_WOW64_64KEY, true, false);
+        installDir = root.file("Korvane Lumivex");
+        installation.recordHighlighter(installDir, true, "1.02.4", 24);
+    }
+
+    std::string product(const char* name, const char* version, const char* program, REGSAM view, bool is64Bit,
+                        bool featureLockDown)
+    {
+        ViewerProduct p;
+        p.product = name;
+        p.version = version;
+        p.folder = root.file((std::string(name) + " " + version).c_str());
+        p.program = program;
+        p.view = view;
+        p.is64Bit = is64Bit;
+        p.featureLockDown = featureLockDown;
+        installation.add(p);
+        return p.folder;
+    }
+
+    static std::string PluginCopy(const std::string& folder) { return folder + "\\plug_ins\\krvhitlume.api"; }
+    static std::string Whitelist(const std::string& folder) { return folder + "\\ProtectedModeWhitelistConfig.txt"; }
+
+    TestFolder root;
+    ViewerInstallation installation;
+    std::string readerDC, acrobatDC, reader10, reader9, installDir;
+};
+
+TEST_F(InstalledViewers, EnablingCopiesThePluginIntoEveryMatchingViewer)
+{
+    KrvHitlumePluginEnabler enabler;
+    EXPECT_EQ(std::wstring(enabler.optionsProgramPath.str()), Wide(installDir + "\\krvpdfcfg64.exe"));
+    ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
+    EXPECT_FALSE(enabler.HasError());
+    EXPECT_STREQ(enabler.errorText.str(), "");
+
+    const std::string plugin = ReadFileBytes(ViewerInstallation::PluginFile());
+    EXPECT_EQ(ReadFileBytes(PluginCopy(readerDC)), plugin);
+    EXPECT_EQ(ReadFileBytes(PluginCopy(reader10)), plugin);
+    EXPECT_FALSE(PathExists(PluginCopy(acrobatDC)));
+    EXPECT_FALSE(PathExists(PluginCopy(reader9)));
+    EXPECT_TRUE(Contains(enabler.report, "Added plugin:  " + PluginCopy(readerDC) + "\r\n"));
+    EXPECT_TRUE(Contains(enabler.report, "Adobe Acrobat DC  installed plug-in incompatible (32-64)\r\n"));
+    EXPECT_FALSE(Contains(enabler.report, "Acrobat Reader 9.0  ")); // skipped without a line
+    EXPECT_TRUE(Contains(enabler.report, "Added user agent tag krvPdfZm\r\n"));
+    EXPECT_EQ(UserAgentTag(), 1);
+
+    // The whitelist: version 11 and later, whatever the bitness.
+    EXPECT_TRUE(Contains(enabler.report, "No whitelist needed for this version 10.0\r\n"));
+    EXPECT_TRUE(Contains(enabler.report, "Created missing FeatureLockDown key for  "
+                                         "HKEY_LOCAL_MACHINE\\Software\\Policies\\Adobe\\Acrobat Reader\\DC\\FeatureLockDown"));
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 1);
+    EXPECT_EQ(PolicyFlag("Adobe Acrobat", "DC"), 1);
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "10.0"), -1);
+    EXPECT_EQ(ReadFileBytes(Whitelist(readerDC)), kOurLines);
+    EXPECT_EQ(ReadFileBytes(Whitelist(acrobatDC)), kOurLines);
+    EXPECT_FALSE(PathExists(Whitelist(reader10)));
+
+    KrvHitlumePluginRegistryStatus status;
+    ASSERT_TRUE(status.Read(true));
+    EXPECT_TRUE(status.IsEnabled());
+    ASSERT_EQ(status.InstalledPlugins.count(), 2);
+    // In the registry's order of the versions.
+    EXPECT_EQ(std::wstring(status.InstalledPlugins.item(0)), Wide(PluginCopy(reader10)));
+    EXPECT_EQ(std::wstring(status.InstalledPlugins.item(1)), Wide(PluginCopy(readerDC)));
+    EXPECT_EQ(status.WhitelistFiles.count(), 2);
+    // The 32-bit Acrobat lacks the 64-bit plug-in.
+    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kReinstallNeeded);
+    EXPECT_STREQ(status.reinstallList.str(), "Adobe Acrobat DC ");
+}
+
+TEST_F(InstalledViewers, EnablingTwiceFindsThePluginAndWritesTheWhitelistLinesOnce)
+{
+    KrvHitlumePluginEnabler first;
+    ASSERT_TRUE(first.Enable());
+    KrvHitlumePluginEnabler second;
+    ASSERT_TRUE(second.Enable()) << second.errorText.str();
+    EXPECT_TRUE(Contains(second.report, "Acrobat Reader DC  plug-in found\r\n"));
+    EXPECT_FALSE(Contains(second.report, "Added plugin:"));
+    EXPECT_EQ(ReadFileBytes(Whitelist(readerDC)), kOurLines);
+    KrvHitlumePluginRegistryStatus status;
+    status.Read(true);
+    EXPECT_EQ(status.InstalledPlugins.count(), 2);
+    EXPECT_EQ(status.WhitelistFiles.count(), 2);
+}
+
+TEST_F(InstalledViewers, DisablingRemovesEverythingButTheInstallersRecord)
+{
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    KrvHitlumePluginEnabler disabler;
+    ASSERT_TRUE(disabler.Disable()) << disabler.errorText.str();
+    EXPECT_FALSE(PathExists(PluginCopy(readerDC)));
+    EXPECT_FALSE(PathExists(PluginCopy(reader10)));
+    EXPECT_TRUE(Contains(disabler.report, "Removed plugin " + PluginCopy(readerDC) + "\r\n"));
+    EXPECT_TRUE(Contains(disabler.report, "Removed user agent tag krvPdfZm\r\n"));
+    EXPECT_TRUE(Contains(disabler.report, "Removing entries from ProtectedModeWhitelistConfig.txt...Done OK\r\n"));
+    EXPECT_FALSE(PathExists(Whitelist(readerDC)));
+    EXPECT_FALSE(PathExists(Whitelist(acrobatDC)));
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
+    EXPECT_EQ(PolicyFlag("Adobe Acrobat", "DC"), 0);
+    EXPECT_EQ(UserAgentTag(), -1);
+
+    KrvHitlumePluginRegistryStatus status;
+    ASSERT_TRUE(status.Read(true));
+    EXPECT_TRUE(status.IsInstalled());
+    EXPECT_FALSE(status.IsEnabled());
+    EXPECT_EQ(status.InstalledPlugins.count(), 0);
+    EXPECT_EQ(status.WhitelistFiles.count(), 0);
+    EXPECT_EQ(std::wstring(status.InstallDir.str()), Wide(installDir));
+    EXPECT_EQ(status.ArVersion, 24u);
+
+    KrvHitlumePluginEnabler again;
+    ASSERT_TRUE(again.Enable()) << again.errorText.str();
+    EXPECT_TRUE(PathExists(PluginCopy(readerDC)));
+}
+
+TEST_F(InstalledViewers, ForeignWhitelistLinesStayAndUtf16FilesBecomeUtf8)
+{
+    // UTF-16LE with its mark, as an administrator's editor may save it.
+    const std::wstring foreign = L"FILES_ALLOW_ANY = C:\\Daten\\\u00e4*.txt\r\n";
+    WriteFileBytes(Whitelist(readerDC), std::string("\xFF\xFE", 2) +
+                                            std::string(reinterpret_cast<const char*>(foreign.data()),
+                                                        foreign.size() * sizeof(wchar_t)));
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    const std::string foreignUtf8 = "FILES_ALLOW_ANY = C:\\Daten\\\xC3\xA4*.txt";
+    EXPECT_EQ(ReadFileBytes(Whitelist(readerDC)), foreignUtf8 + "\r\n" + kOurLines);
+
+    KrvHitlumePluginEnabler disabler;
+    ASSERT_TRUE(disabler.Disable()) << disabler.errorText.str();
+    EXPECT_EQ(ReadFileBytes(Whitelist(readerDC)), foreignUtf8);
+    EXPECT_TRUE(Contains(disabler.report, "Updated whitelist file " + Whitelist(readerDC)));
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 1); // the foreign lines still need it
+    EXPECT_EQ(PolicyFlag("Adobe Acrobat", "DC"), 0);
+}
+
+TEST_F(InstalledViewers, AWhitelistFileAlreadyGoneIsNoFailure)
+{
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    ASSERT_TRUE(DeleteFileW(Wide(Whitelist(readerDC)).c_str()));
+    KrvHitlumePluginEnabler disabler;
+    EXPECT_TRUE(disabler.DisableWhitelist()) << disabler.errorText.str();
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
+    EXPECT_FALSE(disabler.HasError());
+}
+
+TEST_F(InstalledViewers, ALockedCopyStaysRecordedAndEnabled)
+{
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    HANDLE lock = CreateFileW(Wide(PluginCopy(readerDC)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    AdobePluginEnabler disabler;
+    disabler.status.InstalledPlugins.append("C:\\elsewhere\\other.dll");
+    EXPECT_FALSE(disabler.Disable());
+    CloseHandle(lock);
+    EXPECT_TRUE(disabler.HasError());
+    EXPECT_TRUE(Contains(disabler.errorText, "Unable to remove plugin " + PluginCopy(readerDC)));
+    EXPECT_TRUE(Contains(disabler.errorText, ", Unable to remove plugin with unexpected name C:\\elsewhere\\other.dll"));
+    EXPECT_FALSE(PathExists(PluginCopy(reader10)));
+
+    KrvHitlumePluginRegistryStatus status;
+    status.Read(false);
+    ASSERT_EQ(status.InstalledPlugins.count(), 1);
+    EXPECT_EQ(std::wstring(status.InstalledPlugins.item(0)), Wide(PluginCopy(readerDC)));
+    EXPECT_TRUE(status.IsEnabled());
+
+    disabler.clearError();
+    EXPECT_FALSE(disabler.HasError());
+    EXPECT_STREQ(disabler.errorText.str(), "");
+}
+
+TEST_F(InstalledViewers, WithoutAnInstallFolderThePluginComesFromTheProgramsFolderOnly)
+{
+    RemoveHighlighterStatus();
+    // A plug-in file in the current folder is never taken.
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    SetCurrentDirectoryW(Wide(root.path()).c_str());
+    WriteFileBytes(root.file("krvhitlume.api"), "current folder");
+    AdobePluginEnabler enabler;
+    const bool enabled = enabler.Enable();
+    SetCurrentDirectoryW(current);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabler.HasError());
+    EXPECT_EQ(std::string(enabler.errorText.str()).rfind("Unable to install plug-in: file not found ", 0), 0u)
+        << enabler.errorText.str();
+    EXPECT_FALSE(Contains(enabler.errorText, root.path()));
+    EXPECT_FALSE(PathExists(PluginCopy(readerDC)));
+    KrvHitlumePluginEnabler options;
+    EXPECT_TRUE(options.optionsProgramPath.isEmpty());
+}
+
+TEST_F(InstalledViewers, TheViewerStartedFromItsFolderLoadsTheCopiedPlugin)
+{
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    const std::string script = root.file("dump.script");
+    WriteFileBytes(script, "dump\n");
+    const ChildRun run = RunChildProcess("\"" + readerDC + "\\AcroRd64.exe\" \"" + script + "\"", root.path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"krvhitlume.api\" initialised"), std::string::npos) << run.output;
+}
+
+TEST(PluginEnabler, WithoutAWhitelistPolicyOrProductsOnlyTheStatusIsRecorded)
+{
+    RemoveHighlighterStatus();
+    TestFolder root;
+    ViewerInstallation installation;
+    installation.recordHighlighter(root.file("Korvane Lumivex"), true, "1.02.4", 24);
+    {
+        KrvHitlumePluginEnabler enabler;
+        ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
+        EXPECT_TRUE(Contains(enabler.report, "No Whitelist folders found\r\n"));
+        EXPECT_TRUE(enabler.status.IsEnabled()); // recorded, though there was nothing to copy into
+        uint32 enabled = 0;
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, enabler.status.keyPath().str(), "Enabled", &enabled), 0);
+        EXPECT_EQ(enabled, 1u);
+        KrvHitlumePluginRegistryStatus status;
+        status.Read(true);
+        EXPECT_FALSE(status.IsEnabled()); // without copies nothing counts as enabled
+        EXPECT_TRUE(status.IsInstalled());
+    }
+
+    ViewerProduct reader;
+    reader.folder = root.file("Reader");
+    reader.policyVersionKey = false;
+    installation.add(reader);
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
+    EXPECT_TRUE(Contains(enabler.report, "Not installed:  HKEY_LOCAL_MACHINE\\Software\\Policies\\Adobe\\"
+                                         "Acrobat Reader\\DC\\FeatureLockDown\r\n"));
+    EXPECT_TRUE(Contains(enabler.report, "No Whitelist folders found\r\n"));
+    EXPECT_FALSE(PathExists(reader.folder + "\\ProtectedModeWhitelistConfig.txt"));
+    EXPECT_TRUE(PathExists(reader.folder + "\\plug_ins\\krvhitlume.api"));
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "PluginEnabler.h"
+
+#include "DWString.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+// Sets the file's last-write time to 2024-05-02 10:00:00 UTC plus seconds.
+void SetModified(const std::string& path, int seconds)
+{
+    SYSTEMTIME utc = {2024, 5, 4, 2, 10, 0, 0, 0};
+    FILETIME time;
+    ASSERT_TRUE(SystemTimeToFileTime(&utc, &time));
+    ULARGE_INTEGER value;
+    value.LowPart = time.dwLowDateTime;
+    value.HighPart = time.dwHighDateTime;
+    value.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
+    time.dwLowDateTime = value.LowPart;
+    time.dwHighDateTime = value.HighPart;
+    HANDLE file = CreateFileW(DWString(path.c_str()).str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+}
+
+TEST(FileFindInfo, ReadsTheEntryInUtcWholeSeconds)
+{
+    TestFolder folder;
+    const std::string path = folder.file("a.api");
+    TestFolder::WriteBytes(path, "12345");
+    SetModified(path, 59);
+    DFileFindInfo info;
+    ASSERT_TRUE(info.read(DWString(path.c_str()).str()));
+    EXPECT_EQ(info.size, 5);
+    EXPECT_EQ(info.modified.year, 2024);
+    EXPECT_EQ(info.modified.month, 5);
+    EXPECT_EQ(info.modified.day, 2);
+    EXPECT_EQ(info.modified.hour, 10);
+    EXPECT_EQ(info.modified.minute, 0);
+    EXPECT_EQ(info.modified.second, 59);
+    EXPECT_FALSE(info.read(DWString(folder.file("missing").c_str()).str()));
+    EXPECT_EQ(info.size, 0);
+    EXPECT_EQ(info.modified.year, 0);
+}
+
+TEST(UpdatePluginFile, CopiesOnlyOverAnOlderOrMissingTarget)
+{
+    const struct {
+        const char* what;
+        bool haveSource;
+        bool haveTarget;
+        int targetSeconds; // the source is at 10
+        bool result;
+        const char* targetAfter;
+    } cases[] = {
+        {"no source", false, true, 0, false, "old"},
+        {"no target", true, false, 0, true, "new"},
+        {"older target", true, true, 9, true, "new"},
+        {"same second", true, true, 10, true, "old"},
+        {"newer target", true, true, 11, true, "old"},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        const std::string source = folder.file("source.api");
+        const std::string target = folder.file("target.api");
+        if (c.haveSource) {
+            TestFolder::WriteBytes(source, "new");
+            SetModified(source, 10);
+        }
+        if (c.haveTarget) {
+            TestFolder::WriteBytes(target, "old");
+            SetModified(target, c.targetSeconds);
+        }
+        EXPECT_EQ(UpdateFile(target.c_str(), source.c_str()), c.result) << c.what;
+        EXPECT_EQ(TestFolder::ReadBytes(target), c.haveSource || c.haveTarget ? c.targetAfter : "") << c.what;
+    }
+}
+
+TEST(UpdatePluginFile, ACopyThatCannotBeMadeFails)
+{
+    TestFolder folder;
+    const std::string source = folder.file("source.api");
+    TestFolder::WriteBytes(source, "new");
+    const std::string target = folder.file("no such folder\\target.api");
+    EXPECT_FALSE(UpdateFile(target.c_str(), source.c_str()));
+}
+
+} // namespace
