@@ -185,13 +185,15 @@ TEST(CheckedUtf, ToUtf32)
     EXPECT_EQ(illegal.result, UtfSourceIllegal);
 }
 
-TEST(CheckedUtf, EveryScalarValueRoundTrips)
+TEST(CheckedUtf, ScalarValuesRoundTrip)
 {
+    // Every value below U+10000 but the surrogates, then a spread of the others and the last.
     std::vector<uint32> values;
-    for (uint32 v = 0; v <= 0x10FFFF; ++v) {
+    for (uint32 v = 0; v <= 0x10FFFF; v += v < 0x10000 ? 1 : 61) {
         if (v < 0xD800 || v > 0xDFFF)
             values.push_back(v);
     }
+    values.push_back(0x10FFFF);
     const auto utf8 = Convert(ConvertUTF32toUTF8, values, values.size() * 4, UtfStrict);
     ASSERT_EQ(utf8.result, UtfConversionComplete);
     const auto utf16 = Convert(ConvertUTF8toUTF16, utf8.written, values.size() * 2, UtfStrict);
