@@ -103,7 +103,6 @@ public:
     void setDebuggerEcho(bool on) { debuggerEcho_ = on; }
     void setReopenAfterNewline(bool on) { reopenAfterNewline_ = on; }
     void setAppend(bool on) { append_ = on; }
-    void setSplitLines(bool on) { splitLines_ = on; }
     void setTextSink(void (*sink)(const char* line)) { textSink_ = sink; }
     void setUserTextSink(void (*sink)(void* user, const char* line), void* user)
     {
