@@ -7,14 +7,14 @@ IAllocator::~IAllocator() = default;
 void IAllocator::reserved3() {}
 void IAllocator::reserved4() {}
 
-void* HeapAllocate(int64 bytes)
+void* AllocateHeapBlock(int64 bytes)
 {
     if (bytes < 0 || static_cast<uint64>(bytes) > std::numeric_limits<size_t>::max())
         return nullptr;
     return ::operator new(static_cast<size_t>(bytes), std::nothrow);
 }
 
-void HeapFree(void* block)
+void FreeHeapBlock(void* block)
 {
     ::operator delete(block);
 }
@@ -23,7 +23,7 @@ void* AllocateFrom(IAllocator* allocator, int64 bytes)
 {
     if (bytes < 0)
         return nullptr;
-    return allocator ? allocator->allocate(bytes) : HeapAllocate(bytes);
+    return allocator ? allocator->allocate(bytes) : AllocateHeapBlock(bytes);
 }
 
 void FreeTo(IAllocator* allocator, void* block)
@@ -33,7 +33,7 @@ void FreeTo(IAllocator* allocator, void* block)
     if (allocator)
         allocator->deallocate(block);
     else
-        HeapFree(block);
+        FreeHeapBlock(block);
 }
 
 namespace MemoryStreamSuballocator {

@@ -17,8 +17,8 @@ public:
 };
 
 // Heap blocks: non-throwing operator new, operator delete.
-void* HeapAllocate(int64 bytes);
-void HeapFree(void* block);
+void* AllocateHeapBlock(int64 bytes);
+void FreeHeapBlock(void* block);
 
 // Allocates from allocator, or from the heap when it is null; null on failure or a negative size.
 void* AllocateFrom(IAllocator* allocator, int64 bytes);

@@ -128,6 +128,32 @@ public:
             items_[i] = defaultItem_;
     }
 
+    // Storage of capacity slots, each a copy of defaultItem, for adoptStorage; null when it
+    // cannot be had.
+    T* obtainStorage(int capacity) { return newSlots(capacity); }
+
+    // Frees the storage and takes storage (from obtainStorage of a DArray<T>) of capacity slots
+    // as its own; the count is cut to the new capacity. Null storage or a capacity below 1
+    // leaves the array without storage, as releaseStorage does.
+    void adoptStorage(int capacity, T* storage)
+    {
+        if (storage == items_)
+            return;
+        destroySlots(items_, capacity_);
+        if (!storage || capacity < 1) {
+            destroySlots(storage, capacity);
+            items_ = nullptr;
+            capacity_ = 0;
+            count_ = 0;
+            return;
+        }
+        items_ = storage;
+        capacity_ = capacity;
+        if (count_ > capacity_)
+            count_ = capacity_;
+        fillTail();
+    }
+
     // Frees the storage; the array is then empty and the next growth gives new storage.
     void releaseStorage()
     {

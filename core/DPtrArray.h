@@ -113,6 +113,29 @@ public:
         fillSlots(0, storage_.capacity());
     }
 
+    // A block of capacity elements from this array's allocator (or the heap), for adoptStorage;
+    // null when it cannot be had.
+    T* obtainStorage(int64 capacity) { return capacity > 0 ? storage_.obtain(capacity) : nullptr; }
+
+    // Gives the old storage back and takes storage (from this array's obtainStorage) of
+    // capacity elements as its own; the count is cut to the new capacity and, with fillNew, the
+    // slots after it get defaultItem. Null storage or a capacity below 1 leaves no storage.
+    void adoptStorage(int64 capacity, T* storage)
+    {
+        if (storage && storage == storage_.data())
+            return;
+        if (!storage || capacity < 1) {
+            if (storage)
+                storage_.release(storage);
+            releaseStorage();
+            return;
+        }
+        storage_.replaceWithOwned(storage, capacity);
+        if (count_ > capacity)
+            count_ = capacity;
+        fillSlots(count_, capacity);
+    }
+
     // Gives the storage back; the array is then empty.
     void releaseStorage()
     {

@@ -163,6 +163,22 @@ void DString::assign(const DString& other)
     }
 }
 
+const char* DString::assignText(const char* text, int64 length)
+{
+    if (text && text == buffer_.data()) {
+        if (length >= 0 && length <= length_)
+            setLength(length);
+        return str();
+    }
+    // A text further inside the own block survives clear(), which only writes the first byte.
+    clear();
+    if (length < 0)
+        append(text);
+    else
+        append(text, length);
+    return str();
+}
+
 bool DString::tryReserve(int64 n)
 {
     if (n < buffer_.capacity())

@@ -4,6 +4,8 @@
 #include "AllocatorClientForVector.h"
 #include "Types.h"
 
+#include <iosfwd>
+
 class DString {
 public:
     // An ordinary empty string: a block of 128 bytes.
@@ -28,6 +30,12 @@ public:
     DString& operator=(DString&& other);
     DString& operator=(const char* text);
     void assign(const DString& other);
+    // Empties the string, then appends length bytes of text (length < 0: up to the NUL). When
+    // text is the string's own text, only a length of 0..length() acts: it cuts the text there.
+    // Returns str().
+    const char* assignText(const char* text, int64 length);
+    // Empties the string, then stores the UTF-8 form of text (null or empty: stays empty).
+    void assignWideText(const wchar_t* text);
 
     // Storage. tryReserve makes room for n text bytes and the NUL; false when memory is
     // exhausted, the string unchanged. reserve throws std::bad_alloc instead.
@@ -43,6 +51,7 @@ public:
     char* data() { return buffer_.data(); }
     int64 length() const { return length_; }
     int64 maxLength() const { return buffer_.capacity() > 0 ? buffer_.capacity() - 1 : 0; }
+    int64 getMaxLength() const { return maxLength(); }
     int64 capacity() const { return buffer_.capacity(); }
     bool isEmpty() const { return length_ == 0; }
     bool ownsBlock() const { return buffer_.owns(); }
@@ -80,7 +89,33 @@ public:
         append(c);
         return *this;
     }
+    // Numbers in decimal, unsigned ones without a sign.
     DString& operator<<(int value)
+    {
+        append(value);
+        return *this;
+    }
+    DString& operator<<(unsigned int value)
+    {
+        append(value);
+        return *this;
+    }
+    DString& operator<<(long value)
+    {
+        append(value);
+        return *this;
+    }
+    DString& operator<<(unsigned long value)
+    {
+        append(value);
+        return *this;
+    }
+    DString& operator<<(long long value)
+    {
+        append(value);
+        return *this;
+    }
+    DString& operator<<(unsigned long long value)
     {
         append(value);
         return *this;
@@ -248,6 +283,16 @@ public:
     // result; a blank text, or one the system cannot expand, stays as it is. Defined in the
     // system library.
     void expandEnvironment();
+    // ---- Standard streams (DStringStreams.cpp) ----
+    // Replaces the text by the characters read until the stream ends or fails, at most
+    // maxLength of them when maxLength > 0; trailing NUL bytes are not counted. -1 (string
+    // unchanged) when room for maxLength bytes cannot be made first; std::bad_alloc when the
+    // text cannot grow later. Otherwise 0.
+    int32 readStream(std::istream& in, int maxLength);
+    // Reads one line into the present block without growing it: at most maxLength() - 1 bytes
+    // up to the stream's newline; a longer line leaves the stream failed with the rest unread.
+    // Trailing white space is cut.
+    void readLine(std::istream& in);
     // ---- Whole files (defined with the file stream, in the system library) ----
     // Replaces the text by the file's bytes, at most maxLength when 0 < maxLength. -1 (text
     // empty) when the file cannot be opened or fully read, or holds more than 1 GiB.
@@ -352,6 +397,11 @@ private:
     AllocatorClientForVector<char> buffer_;
     int64 length_ = 0;
 };
+
+// Empties text, then text.readLine(in).
+std::istream& operator>>(std::istream& in, DString& text);
+// The text up to its NUL; the stream's width and fill apply.
+std::ostream& operator<<(std::ostream& out, const DString& text);
 
 inline const char* TextOf(const DString* s)
 {

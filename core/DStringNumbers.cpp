@@ -2,6 +2,7 @@
 #include "DString.h"
 
 #include "NumberFormat.h"
+#include "TextCompare.h"
 
 #include <climits>
 #include <cstdlib>
@@ -9,11 +10,6 @@
 #include <new>
 
 namespace {
-
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || (c >= 9 && c <= 13);
-}
 
 const char* kHexDigits = "0123456789abcdef";
 

@@ -70,6 +70,13 @@ const char* DString::assignWide(const wchar_t* text, int64 length)
     return str();
 }
 
+void DString::assignWideText(const wchar_t* text)
+{
+    clear();
+    if (text && *text)
+        assignWide(text, -1);
+}
+
 const char* DString::assignWideAsUtf8(const wchar_t* text, int64 length)
 {
     length_ = 0;

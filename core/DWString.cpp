@@ -3,9 +3,11 @@
 
 #include "BlockArithmetic.h"
 #include "NumberFormat.h"
+#include "TextCompare.h"
 
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <limits>
 #include <vector>
 
@@ -14,11 +16,6 @@ namespace {
 const int64 kMaxInt64 = std::numeric_limits<int64>::max();
 // Every constructor starts from a client of 128 units.
 const int64 kStartUnits = 128;
-
-bool IsWhiteUnit(wchar_t u)
-{
-    return u == L' ' || (u >= 9 && u <= 13);
-}
 
 // a + b for non-negative counts; allocator_bad_alloc when the sum does not fit.
 int64 AddUnits(int64 a, int64 b)
@@ -468,7 +465,7 @@ void DWString::trimLeft()
 {
     length_ = WideTextLength(text_);
     int64 start = 0;
-    while (start < length_ && IsWhiteUnit(text_[start]))
+    while (start < length_ && IsWhiteSpace(text_[start]))
         ++start;
     if (start > 0)
         remove(0, static_cast<ptrdiff_t>(start));
@@ -477,7 +474,7 @@ void DWString::trimLeft()
 ptrdiff_t DWString::trimRight()
 {
     length_ = WideTextLength(text_);
-    while (length_ > 0 && IsWhiteUnit(text_[length_ - 1]))
+    while (length_ > 0 && IsWhiteSpace(text_[length_ - 1]))
         --length_;
     text_[length_] = 0;
     return static_cast<ptrdiff_t>(length_);
@@ -495,7 +492,7 @@ ptrdiff_t DWString::collapseWhiteSpace()
     bool inRun = false;
     for (int64 i = 0; i < length_; ++i) {
         const wchar_t u = text_[i];
-        if (IsWhiteUnit(u)) {
+        if (IsWhiteSpace(u)) {
             if (n > 0 && !inRun)
                 text_[n++] = L' ';
             inRun = true;
@@ -528,6 +525,15 @@ void DWString::toUpper()
     for (int64 i = 0; i < length_; ++i) {
         if (text_[i] >= L'a' && text_[i] <= L'z')
             text_[i] = static_cast<wchar_t>(text_[i] - L'a' + L'A');
+    }
+}
+
+void DWString::makeUpper()
+{
+    for (int64 i = 0; i < length_; ++i) {
+        const std::wint_t upper = std::towupper(static_cast<std::wint_t>(text_[i]));
+        if (upper <= 0xFFFF)
+            text_[i] = static_cast<wchar_t>(upper);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Types.h"
 
 #include <cstddef>
+#include <iosfwd>
 
 // Units before the NUL; 0 for null.
 ptrdiff_t WideTextLength(const wchar_t* text);
@@ -101,6 +102,8 @@ public:
     void padTo(ptrdiff_t n, wchar_t fill);
     void toLower();
     void toUpper();
+    // Every unit through the C run time's locale-aware upper-casing (towupper), in place.
+    void makeUpper();
     void swapByteOrder();
 
     // ---- Access ----
@@ -160,3 +163,6 @@ private:
     int64 length_ = 0;
     int64 maxLength_ = 0;
 };
+
+// The 2 x length bytes of the UTF-16 text, low byte of each unit first (DStringStreams.cpp).
+std::ostream& operator<<(std::ostream& out, const DWString& text);

@@ -103,6 +103,18 @@ const char* IntToHexText(char* buffer, int value)
     return buffer;
 }
 
+const char* UIntToHexText(char* buffer, uint32 value)
+{
+    FormatUInt(value, buffer, 64, 16);
+    return buffer;
+}
+
+const char* Int64ToHexText(char* buffer, int64 value)
+{
+    FormatInt64(value, buffer, 64, 16);
+    return buffer;
+}
+
 char* FormatDouble(char* buffer, double value, const char* format)
 {
     if (!buffer)
@@ -132,6 +144,18 @@ bool FormatUIntPadded(uint32 value, char* out, int width, char fill, int radix)
     char digits[72];
     FormatUInt(value, digits, sizeof digits, radix);
     return FillField(digits, out, width, fill);
+}
+
+char* FormatZeroPadded(char* buffer, int value, int width)
+{
+    FormatIntPadded(value, buffer, width < 63 ? width : 63, '0', 10);
+    return buffer;
+}
+
+char* FormatTwoDigits(char* buffer, unsigned value)
+{
+    FormatUIntPadded(value, buffer, 2, '0', 10);
+    return buffer;
 }
 
 int HexDigitValue(unsigned c)

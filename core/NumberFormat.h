@@ -16,6 +16,8 @@ bool FormatUInt64(uint64 value, char* buffer, int size, int radix);
 // Radix 10 and 16 into a 64-byte buffer; return the buffer.
 const char* IntToText(char* buffer, int value);
 const char* IntToHexText(char* buffer, int value);
+const char* UIntToHexText(char* buffer, uint32 value);
+const char* Int64ToHexText(char* buffer, int64 value);
 
 // printf-style format ("%g" when null) into a 64-byte buffer, cut to 63 bytes; returns buffer.
 char* FormatDouble(char* buffer, double value, const char* format);
@@ -26,6 +28,11 @@ char* FormatDouble(char* buffer, double value, const char* format);
 bool FormatInt64Padded(int64 value, char* out, int width, char fill, int radix);
 bool FormatIntPadded(int value, char* out, int width, char fill, int radix);
 bool FormatUIntPadded(uint32 value, char* out, int width, char fill, int radix);
+// |value| in decimal filled with '0' to min(width, 63) characters (a longer number keeps its
+// first digits); buffer holds min(width, 63) + 1 bytes. A width of 0 or less gives "".
+char* FormatZeroPadded(char* buffer, int value, int width);
+// value in two decimal digits, "07"; a wider number keeps its first two. buffer holds 3 bytes.
+char* FormatTwoDigits(char* buffer, unsigned value);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F), or -1.
 int HexDigitValue(unsigned c);

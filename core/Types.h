@@ -17,3 +17,4 @@ static_assert(sizeof(int32) == 4, "int32 must be 32 bits");
 
 inline int64 MinOf(int64 a, int64 b) { return a < b ? a : b; }
 inline int32 MinOf(int32 a, int32 b) { return a < b ? a : b; }
+inline uint32 MinOf(uint32 a, uint32 b) { return a < b ? a : b; }

@@ -1,6 +1,8 @@
 // The hash holder over the hash classes, and the digest helpers built on it.
 #include "DigestHelpers.h"
 
+#include "DWString.h"
+
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
@@ -92,9 +94,33 @@ bool DigestByType(const void* data, size_t length, DString& out, int type)
     }
 }
 
+void RestartHash(CryptoPP::HashTransformation& hash)
+{
+    hash.Restart();
+}
+
+void FinishHash(CryptoPP::HashTransformation& hash, uint8* digest)
+{
+    hash.Final(digest);
+}
+
 void ZeroBuffer(void* buffer, size_t length)
 {
     volatile unsigned char* bytes = static_cast<volatile unsigned char*>(buffer);
     while (length-- > 0)
         *bytes++ = 0;
+}
+
+void ZeroBuffer(DString& text)
+{
+    if (text.data())
+        ZeroBuffer(text.data(), static_cast<size_t>(text.capacity()));
+    text.setLength(0);
+}
+
+void ZeroBuffer(DWString& text)
+{
+    if (text.data())
+        ZeroBuffer(text.data(), static_cast<size_t>(text.maxLength() + 1) * sizeof(wchar_t));
+    text.setLength(0);
 }

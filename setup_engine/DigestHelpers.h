@@ -12,6 +12,8 @@ namespace CryptoPP {
 class HashTransformation;
 }
 
+class DWString;
+
 // Digest sizes in bytes.
 const size_t kMd5DigestSize = 16;
 const size_t kSha256DigestSize = 32;
@@ -44,6 +46,10 @@ private:
     std::unique_ptr<CryptoPP::HashTransformation> hash_;
 };
 
+// restart and finish of CHashHolder for a hash object used without a holder.
+void RestartHash(CryptoPP::HashTransformation& hash);
+void FinishHash(CryptoPP::HashTransformation& hash, uint8* digest);
+
 // One-call digests into a buffer of the algorithm's digest size.
 void ComputeSha256(const void* data, size_t length, uint8* digest);
 void ComputeSha384(const void* data, size_t length, uint8* digest);
@@ -58,4 +64,8 @@ bool DigestSha512(const void* data, size_t length, DString& out);
 // Digest types: 1 SHA-512, 2 SHA-384, 3 SHA-256, 4 MD5. false (out unchanged) for any other type.
 bool DigestByType(const void* data, size_t length, DString& out, int type);
 
+// Zero bytes over the buffer, in writes the compiler does not drop as dead stores.
 void ZeroBuffer(void* buffer, size_t length);
+// The same over a string's whole block (text and room), which is then empty.
+void ZeroBuffer(DString& text);
+void ZeroBuffer(DWString& text);

@@ -3,6 +3,7 @@
 #include "CopyText.h"
 #include "DebugLog.h"
 #include "PathFunctions.h"
+#include "TextCompare.h"
 
 #include <ctime>
 #include <cwchar>
@@ -513,7 +514,7 @@ int32 DFile::reportError(const char* operation, int64 value, bool mayThrow)
 void DFile::formatError(DString& out, const char* operation, int64 value, uint32 errorCode)
 {
     out << "File I/O error ";
-    if (operation && !DString(operation).isBlank())
+    if (!IsBlank(operation))
         out << operation << ' ';
     if (value != 0)
         out.append(static_cast<long long>(value));

@@ -82,8 +82,9 @@ public:
     virtual int32 open(const char* name, int32 mode);
     int32 open(const wchar_t* name, int32 mode);
     virtual void close();
-    // Reads at most up to the length this object knows; the rest of data is zero-filled. The
-    // bytes read, -1 at the end, without read access, or when the read failed.
+    // Reads at most up to the length this object knows; every byte of data not read is zeroed.
+    // The bytes read: 0 when the read failed (logged; data all zero), -1 at the end or without
+    // read access.
     virtual int64 readBlock(void* data, int64 size);
     // The bytes written, -1 without write access or when not open. A failed write returns 0 and
     // leaves the position where it was.

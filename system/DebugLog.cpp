@@ -4,6 +4,7 @@
 #include "DRegistryKey.h"
 #include "DStringList.h"
 #include "PathFunctions.h"
+#include "TextCompare.h"
 
 #include <ctime>
 #include <new>
@@ -55,6 +56,7 @@ CDebugLog::CDebugLog(const char* fileName, const char* folder, int flags, const 
 {
     if (initialText)
         bannerText_ = initialText;
+    splitLines_ = (flags & LogSplitLines) != 0;
     append_ = (flags & LogAppend) != 0;
     debuggerEcho_ = (flags & LogDebuggerEcho) != 0;
 
@@ -85,7 +87,7 @@ CDebugLog::CDebugLog(const char* fileName, const char* folder, int flags, const 
     uint32 debug = 0;
     if (flags & LogStartNow) {
         StartLogging();
-    } else if ((flags & LogStartOnEnvironment) && switchName && !DString(switchName).isBlank() &&
+    } else if ((flags & LogStartOnEnvironment) && !IsBlank(switchName) &&
                value.getEnvironmentVariable(switchName)) {
         DebugOutput("Starting debug logging due to environment variable", switchName);
         StartLogging();
@@ -150,7 +152,7 @@ int CDebugLog::OpenLog(const char* name, bool appendMode)
     append_ = appendMode;
     file_.close();
     enabled_.store(false, std::memory_order_release);
-    if (name && !DString(name).isBlank() && name != fileName_.str())
+    if (!IsBlank(name) && name != fileName_.str())
         fileName_ = name;
     file_.setQuiet(true);
 
@@ -263,7 +265,7 @@ void CDebugLog::Log(const char* text)
 {
     if (!isOn() || !text)
         return;
-    if (std::strchr(text, '\n')) {
+    if (splitLines_ && std::strchr(text, '\n')) {
         DStringList pieces;
         pieces.appendTokens(text, "\r\n", false);
         for (int i = 0; i < pieces.count(); ++i)
@@ -430,6 +432,16 @@ void DebugOutputValue(const char* text, int64 value)
     DString line(TextOrEmpty(text));
     line << ' ';
     line.appendGrouped(static_cast<long long>(value), ",");
+    DebugOutput(line.str());
+}
+
+void DebugOutput(const char* text, int64 value, int64 value2)
+{
+    DString line(TextOrEmpty(text));
+    line << ' ';
+    line.appendGrouped(static_cast<long long>(value), ",");
+    line << ' ';
+    line.appendGrouped(static_cast<long long>(value2), ",");
     DebugOutput(line.str());
 }
 

@@ -27,7 +27,7 @@ private:
 
 // Behaviour of a log built with flags.
 enum : int {
-    LogSplitLines = 0x2,       // a text with line breaks becomes one line per piece (always so)
+    LogSplitLines = 0x2,       // a text with line breaks becomes one line per piece
     LogAppend = 0x4,           // opening the file appends to it
     LogDebuggerEcho = 0x10,    // every line also goes to the debugger output
     LogStartNow = 0x2000,      // start logging at once
@@ -42,8 +42,8 @@ public:
     CDebugLog();
     // A log told its file and behaviour: the file is folder (a leading "%NAME%" read from the
     // environment) joined with fileName ("debug.log" when empty), or the temporary folder joined
-    // with it; the flags choose appending, debugger echo and a start rule; initialText becomes the
-    // banner text.
+    // with it; the flags choose line splitting, appending, debugger echo and a start rule;
+    // initialText becomes the banner text. The log built without flags splits lines.
     CDebugLog(const char* fileName, const char* folder, int flags, const char* switchName, const char* initialText);
     ~CDebugLog();
     CDebugLog(const CDebugLog&) = delete;
@@ -69,7 +69,8 @@ public:
     void CloseFile();
     void Reopen();
 
-    // One line per piece of text between line ends; nothing for null.
+    // One line per piece of text between line ends (with the split flag; otherwise the text is
+    // one entry, its line breaks kept); nothing for null.
     void Log(const char* text);
     void Log(const wchar_t* text);
     void Log(const char* text, const char* text2);
@@ -131,6 +132,7 @@ private:
     DStopwatch clock_;
     bool reopenAfterNewline_ = false;
     bool append_ = false;
+    bool splitLines_ = true;
     std::atomic<bool> enabled_ {false};
     bool timestamps_ = false;
     bool debuggerEcho_ = false;
@@ -180,6 +182,8 @@ void CloseDebugLog();
 void DebugOutput(const char* text);
 void DebugOutput(const char* text, const char* text2);
 void DebugOutputValue(const char* text, int64 value);
+// text, a blank, value, a blank and value2, the numbers in decimal with "," between groups.
+void DebugOutput(const char* text, int64 value, int64 value2);
 void SetDebugOutputSinkForTesting(void (*sink)(const wchar_t* text));
 
 const char* TextOrEmpty(const char* text);

@@ -23,6 +23,9 @@ void DumpRegistryKey(HKEY root, const char* path, DString& out, const char* disp
 // As DumpRegistryKey without the default values; a key that cannot be opened gets the line
 // "    Open failed, error = " and its error code.
 void DumpRegistryTree(HKEY root, const char* path, DString& out);
+// The same with the text shown for the key: displayPath as it is, or, when blank, built there
+// from the root's name (for HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER), '\' and path.
+void DumpRegistryTree(HKEY root, const char* path, DString& out, DString& displayPath);
 // "[HKEY_LOCAL_MACHINE\policyPath] bUseWhitelistConfigFile = n"; nothing when the key is missing.
 void ReportWhitelistFlag(const char* policyPath, DString& out);
 // "[keyPath] valueName = text" for a path that starts with its root's name; nothing when the key

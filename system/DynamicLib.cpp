@@ -5,6 +5,7 @@
 #include "DebugLog.h"
 #include "FileSystem.h"
 #include "PathFunctions.h"
+#include "TextCompare.h"
 
 #include <atomic>
 
@@ -13,28 +14,24 @@ namespace {
 // Numbers the objects' log lines; the first object to load gets 1.
 std::atomic<int32> g_lastId {0};
 
-bool IsBlankText(const char* text)
-{
-    return !text || DString(text).isBlank();
-}
-
 } // namespace
 
 DynamicLib::DynamicLib(const char* name, bool allowSearchPath)
 {
-    if (!IsBlankText(name))
+    if (!IsBlank(name))
         load(name, allowSearchPath);
 }
 
 DynamicLib::~DynamicLib()
 {
-    if (module_)
+    // Unloads through unload() for its log lines; the owner frees nothing after that.
+    if (isLoaded())
         unload();
 }
 
 bool DynamicLib::load(const char* name, bool allowSearchPath)
 {
-    if (IsBlankText(name))
+    if (IsBlank(name))
         return false;
     if (id_ == 0)
         id_ = g_lastId.fetch_add(1) + 1;
@@ -43,55 +40,49 @@ bool DynamicLib::load(const char* name, bool allowSearchPath)
     lastError_ = 0;
 
     // A module already in the process: take a reference of our own, so it stays while we hold it.
-    HMODULE present = nullptr;
-    if (GetModuleHandleExW(0, DWString(name).str(), &present)) {
-        module_ = present;
-        loaded_ = true;
+    if (GetModuleHandleExW(0, DWString(name).str(), owned_.put())) {
         logStep("found loaded module", 0);
         return true;
     }
 
-    module_ = LoadLibraryFromSafeFolders(name, allowSearchPath);
-    if (!module_) {
+    owned_.reset(LoadLibraryFromSafeFolders(name, allowSearchPath));
+    if (!owned_) {
         lastError_ = GetLastError();
         DebugLog(" error: ", lastError_);
     }
-    logStep(module_ ? "load" : "load failed", lastError_);
-    DebugLog("   Handle = ", static_cast<const void*>(module_));
-    loaded_ = module_ != nullptr;
+    logStep(owned_ ? "load" : "load failed", lastError_);
+    DebugLog("   Handle = ", static_cast<const void*>(owned_.get()));
     return isLoaded();
 }
 
 void DynamicLib::unload()
 {
-    if (!module_)
+    if (!isLoaded())
         return;
-    if (loaded_) {
+    if (owned_) {
         logStep("unloading", 0);
-        const HMODULE module = module_;
-        module_ = nullptr;
-        const BOOL freed = FreeLibrary(module);
+        // Freed here rather than by the owner, for the result the log line reports.
+        const BOOL freed = FreeLibrary(owned_.release());
         const uint32 error = freed ? 0 : GetLastError();
         name_ << " (unloaded)";
         logStep("unloaded", error);
     }
-    module_ = nullptr;
+    wrapped_ = nullptr;
     lastError_ = 0;
-    loaded_ = false;
 }
 
 void DynamicLib::getModulePath(DString& out) const
 {
     out.clear();
-    if (module_)
-        GetModulePath(module_, out);
+    if (module())
+        GetModulePath(module(), out);
 }
 
 void* DynamicLib::getProcAddress(const char* name, bool tryDecorated) const
 {
-    if (!module_ || !name)
+    if (!module() || !name)
         return nullptr;
-    if (void* found = GetProcAddressOf(module_, name))
+    if (void* found = GetProcAddressOf(module(), name))
         return found;
     if (!tryDecorated)
         return nullptr;
@@ -99,12 +90,12 @@ void* DynamicLib::getProcAddress(const char* name, bool tryDecorated) const
     // its underscore.
     DString decorated("_");
     decorated << name;
-    if (void* found = GetProcAddressOf(module_, decorated.str()))
+    if (void* found = GetProcAddressOf(module(), decorated.str()))
         return found;
     decorated.toUpper();
-    if (void* found = GetProcAddressOf(module_, decorated.str()))
+    if (void* found = GetProcAddressOf(module(), decorated.str()))
         return found;
-    return GetProcAddressOf(module_, decorated.str() + 1);
+    return GetProcAddressOf(module(), decorated.str() + 1);
 }
 
 void DynamicLib::logStep(const char* action, uint32 code) const
@@ -141,7 +132,7 @@ HMODULE LoadAbsoluteLibrary(const char* path)
 
 HMODULE LoadLibraryFromFolder(const char* folder, const char* name)
 {
-    if (IsBlankText(folder))
+    if (IsBlank(folder))
         return nullptr;
     Utilities::Filename path;
     path = folder;

@@ -4,6 +4,7 @@
 // Windows folder and the program's folder; the current folder is never searched.
 
 #include "DString.h"
+#include "UniqueHandle.h"
 
 #include <windows.h>
 
@@ -13,7 +14,7 @@ public:
     // Loads name unless it is blank (then the object stays empty and nothing is logged).
     DynamicLib(const char* name, bool allowSearchPath);
     // Wraps a module somebody else loaded; it is never freed here.
-    explicit DynamicLib(HMODULE module) : module_(module) {}
+    explicit DynamicLib(HMODULE module) : wrapped_(module) {}
     ~DynamicLib();
     DynamicLib(const DynamicLib&) = delete;
     DynamicLib& operator=(const DynamicLib&) = delete;
@@ -24,9 +25,9 @@ public:
     bool load(const char* name, bool allowSearchPath);
     // Gives back the object's reference; a wrapped module is just forgotten.
     void unload();
-    bool isLoaded() const { return module_ != nullptr; }
+    bool isLoaded() const { return module() != nullptr; }
     uint32 getLastError() const { return lastError_; }
-    HMODULE module() const { return module_; }
+    HMODULE module() const { return owned_ ? owned_.get() : wrapped_; }
     const DString& name() const { return name_; }
     int32 id() const { return id_; }
     // out = the module's full file name; empty when none is loaded.
@@ -38,11 +39,12 @@ public:
 private:
     void logStep(const char* action, uint32 code) const;
 
-    HMODULE module_ = nullptr;
+    // The object's own reference, freed with the object; or a module somebody else loaded.
+    UniqueModuleHandle owned_;
+    HMODULE wrapped_ = nullptr;
     uint32 lastError_ = 0;
     int32 id_ = 0;
     DString name_;
-    bool loaded_ = false;
 };
 
 // Once per process: safe search mode for good, and the current folder out of the library search.

@@ -5,6 +5,7 @@
 #include "UniqueHandle.h"
 #include "FileSystem.h"
 #include "PathFunctions.h"
+#include "TextCompare.h"
 #include "VersionInfoEx.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ bool IsSeparator(wchar_t unit)
 int LastSeparator(const CString& path)
 {
     return std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
-}
-
-bool IsBlankWide(const wchar_t* text)
-{
-    return !text || DWString(text).isBlank();
 }
 
 } // namespace
@@ -61,7 +57,7 @@ bool IsProcessElevated()
 bool LaunchElevated(const wchar_t* file, const wchar_t* parameters, const wchar_t* folder)
 {
     const CString programFolder = GetModuleFolder();
-    const CString workFolder = IsBlankWide(folder) ? programFolder : CString(folder);
+    const CString workFolder = IsBlank(folder) ? programFolder : CString(folder);
     CString target(file);
     if (IsRelativePath(file))
         target = programFolder + L"\\" + target;

@@ -105,13 +105,21 @@ void DumpRegistryKey(HKEY root, const char* path, DString& out, const char* disp
 
 void DumpRegistryTree(HKEY root, const char* path, DString& out)
 {
+    DString display;
+    DumpRegistryTree(root, path, out, display);
+}
+
+void DumpRegistryTree(HKEY root, const char* path, DString& out, DString& displayPath)
+{
     if (!path || !*path)
         return;
-    DString display(RootName(root));
-    if (!display.isEmpty())
-        display << '\\';
-    display << path;
-    DumpKey(root, path, out, display, false, true);
+    if (displayPath.isBlank()) {
+        displayPath = RootName(root);
+        if (!displayPath.isEmpty())
+            displayPath << '\\';
+        displayPath << path;
+    }
+    DumpKey(root, path, out, displayPath, false, true);
 }
 
 void ReportWhitelistFlag(const char* policyPath, DString& out)

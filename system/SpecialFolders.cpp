@@ -13,6 +13,8 @@ namespace {
 
 // FOLDERID_LocalAppDataLow.
 const GUID kLocalAppDataLowId = {0xA520A1A4, 0x1780, 0x4FF6, {0xBD, 0x18, 0x16, 0x73, 0x43, 0xC5, 0xAF, 0x16}};
+// FOLDERID_Documents.
+const GUID kDocumentsId = {0xFDD39AD0, 0x238F, 0x46AF, {0xAD, 0xB4, 0x6C, 0x85, 0x48, 0x03, 0x69, 0xC7}};
 
 using KnownFolderPathFunction = HRESULT(WINAPI*)(const GUID& id, DWORD flags, HANDLE token, PWSTR* path);
 
@@ -29,18 +31,42 @@ private:
     PWSTR path_ = nullptr;
 };
 
+// SHGetKnownFolderPath of shell32.dll, looked up at run time, for the folder id; false when the
+// library or the function is missing.
+bool CallKnownFolderPath(const GUID& id, PWSTR* path, HRESULT* result)
+{
+    const DynamicLib shell("shell32.dll", false);
+    const auto function = reinterpret_cast<KnownFolderPathFunction>(shell.getProcAddress("SHGetKnownFolderPath", false));
+    if (!function)
+        return false;
+    *result = function(id, 0, nullptr, path);
+    return true;
+}
+
 } // namespace
 
 bool GetKnownFolderPathDynamic(PWSTR* path, HRESULT* result)
 {
     if (g_knownFolderLookup)
         return g_knownFolderLookup(path, result);
-    const DynamicLib shell("shell32.dll", false);
-    const auto function = reinterpret_cast<KnownFolderPathFunction>(shell.getProcAddress("SHGetKnownFolderPath", false));
-    if (!function)
+    return CallKnownFolderPath(kLocalAppDataLowId, path, result);
+}
+
+bool GetDocumentsFolder(DString& out)
+{
+    out.clear();
+    ShellPath path;
+    HRESULT result = E_FAIL;
+    if (CallKnownFolderPath(kDocumentsId, path.address(), &result) && SUCCEEDED(result) && path.get()) {
+        out.assignWideText(path.get());
+        return !out.isEmpty();
+    }
+    // SHGetFolderPathW writes at most MAX_PATH units; the buffer is larger and zero-filled.
+    DWideTextBuffer buffer;
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buffer.data())))
         return false;
-    *result = function(kLocalAppDataLowId, 0, nullptr, path);
-    return true;
+    out.assignWideText(buffer.data());
+    return !out.isEmpty();
 }
 
 bool GetLocalAppDataLowFolder(DWString& out)

@@ -1,7 +1,7 @@
 #pragma once
 // The special folders the viewer plug-in, the browser helper and the options program share: the
 // user's LocalAppDataLow folder and the low-integrity temporary folder below it, where processes
-// of low integrity may write.
+// of low integrity may write, and the user's Documents folder.
 
 #include "DString.h"
 #include "DWString.h"
@@ -22,6 +22,10 @@ bool GetLocalAppDataLowFolder(DWString& out);
 // when unset) when that folder cannot be found. An absolute folder that is missing is created.
 // true when out then names a folder that is not a link (symbolic link or junction).
 bool GetLowIntegrityTempFolder(DString& out);
+
+// out = the user's Documents folder: the known folder when the system has known folders, else
+// the shell's CSIDL_PERSONAL folder. false (out empty) when neither gives one.
+bool GetDocumentsFolder(DString& out);
 
 // Creates the folder (not its parents) unless it exists. true when path is then a folder and no
 // link; a file or link in its place is left alone and gives false.

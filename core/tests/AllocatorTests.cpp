@@ -21,7 +21,7 @@ public:
     {
         if (refuse)
             return nullptr;
-        void* block = HeapAllocate(size);
+        void* block = AllocateHeapBlock(size);
         allocated.push_back(block);
         sizes.push_back(size);
         return block;
@@ -29,7 +29,7 @@ public:
     void deallocate(void* block) override
     {
         freed.push_back(block);
-        HeapFree(block);
+        FreeHeapBlock(block);
     }
     bool refuse = false;
     std::vector<void*> allocated;

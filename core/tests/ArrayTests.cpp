@@ -130,12 +130,12 @@ public:
     void* allocate(int64 size) override
     {
         ++allocations;
-        return HeapAllocate(size);
+        return AllocateHeapBlock(size);
     }
     void deallocate(void* block) override
     {
         ++deallocations;
-        HeapFree(block);
+        FreeHeapBlock(block);
     }
     int allocations = 0;
     int deallocations = 0;
@@ -150,6 +150,61 @@ TEST(DPtrArray, StorageComesFromItsAllocator)
             pages.append(nullptr);
         EXPECT_EQ(allocator.allocations, 2);
         EXPECT_EQ(allocator.deallocations, 1);
+    }
+    EXPECT_EQ(allocator.deallocations, 2);
+}
+
+TEST(DArray, AdoptStorageReplacesTheStorageAndCutsTheCount)
+{
+    DArray<std::string> array(4);
+    array.setDefault("-");
+    *array.at(0) = "a";
+    *array.at(1) = "b";
+    *array.at(2) = "c";
+    std::string* storage = array.obtainStorage(2);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage[1], "-");
+    storage[0] = "x";
+    array.adoptStorage(2, storage);
+    EXPECT_EQ(array.data(), storage);
+    EXPECT_EQ(array.capacity(), 2);
+    EXPECT_EQ(array.count(), 2);
+    EXPECT_EQ(array[0], "x");
+    EXPECT_EQ(array[1], "-");
+    *array.at(3) = "grows"; // growth from adopted storage works as from its own
+    EXPECT_EQ(array[0], "x");
+    EXPECT_EQ(array[3], "grows");
+
+    array.adoptStorage(0, nullptr);
+    EXPECT_EQ(array.data(), nullptr);
+    EXPECT_EQ(array.count(), 0);
+    array.append("again");
+    EXPECT_EQ(array[0], "again");
+}
+
+TEST(DPtrArray, AdoptStorageGivesTheOldBlockBackToTheAllocator)
+{
+    CountingAllocator allocator;
+    {
+        DPtrArray<int> array(8, true, &allocator);
+        array.setDefault(-1);
+        for (int i = 0; i < 6; ++i)
+            array.append(i);
+        int* storage = array.obtainStorage(4);
+        ASSERT_NE(storage, nullptr);
+        storage[0] = 40;
+        storage[1] = 41;
+        EXPECT_EQ(allocator.allocations, 2);
+        array.adoptStorage(4, storage);
+        EXPECT_EQ(allocator.deallocations, 1);
+        EXPECT_EQ(array.capacity(), 4);
+        EXPECT_EQ(array.count(), 4);
+        EXPECT_EQ(*array.at(0), 40);
+        EXPECT_EQ(*array.at(1), 41);
+        EXPECT_EQ(*array.at(9), -1); // fillNew: out of range gives the default
+        array.adoptStorage(4, array.data()); // its own storage: nothing
+        EXPECT_EQ(allocator.deallocations, 1);
+        EXPECT_EQ(*array.at(0), 40);
     }
     EXPECT_EQ(allocator.deallocations, 2);
 }

@@ -16,7 +16,7 @@ public:
             ++refusals;
             return nullptr;
         }
-        void* block = HeapAllocate(size);
+        void* block = AllocateHeapBlock(size);
         if (!block)
             return nullptr;
         if (grantsLeft > 0)
@@ -32,7 +32,7 @@ public:
             ++foreignReturns;
             return;
         }
-        HeapFree(block);
+        FreeHeapBlock(block);
     }
 
     // Grants n more requests, then refuses; a negative n grants every request.

@@ -96,6 +96,47 @@ TEST(NumberFormat, DoublesAndShortForms)
     EXPECT_STREQ(IntToHexText(buffer, 255), "ff");
 }
 
+TEST(NumberFormat, ZeroPaddedAndTwoDigitFields)
+{
+    struct Case {
+        int value, width;
+        const char* expected;
+    } cases[] = {
+        {7, 3, "007"},    {-7, 3, "007"}, {12345, 3, "123"}, {5, 0, ""},
+        {5, -2, ""},      {0, 1, "0"},    {INT_MIN, 10, "2147483648"},
+    };
+    char buffer[72];
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatZeroPadded(buffer, c.value, c.width), c.expected) << c.value << " in " << c.width;
+    // The field never exceeds 63 characters, so a 64-byte buffer always suffices.
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(std::strlen(FormatZeroPadded(buffer, 1, 200)), 63u);
+    EXPECT_EQ(buffer[62], '1');
+
+    char two[3];
+    EXPECT_STREQ(FormatTwoDigits(two, 7), "07");
+    EXPECT_STREQ(FormatTwoDigits(two, 59), "59");
+    EXPECT_STREQ(FormatTwoDigits(two, 123), "12");
+    EXPECT_STREQ(FormatTwoDigits(two, 4294967295u), "42");
+}
+
+TEST(NumberFormat, HexTextOfUnsignedAnd64BitValues)
+{
+    char buffer[64];
+    EXPECT_STREQ(UIntToHexText(buffer, 0xFFFFFFFFu), "ffffffff");
+    EXPECT_STREQ(UIntToHexText(buffer, 0), "0");
+    EXPECT_STREQ(Int64ToHexText(buffer, 0x123456789ALL), "123456789a");
+    EXPECT_STREQ(Int64ToHexText(buffer, -1), "ffffffffffffffff");
+}
+
+TEST(NumberFormat, MinOfTwoUnsignedValues)
+{
+    const uint32 big = 0x80000000u;
+    EXPECT_EQ(MinOf(big, 5u), 5u);
+    EXPECT_EQ(MinOf(3u, big), 3u); // compared as unsigned, not as negative ints
+    EXPECT_EQ(MinOf(int32(-1), int32(2)), -1);
+}
+
 TEST(NumberFormat, ParseHexStopsAtTheFirstOtherCharacter)
 {
     EXPECT_EQ(ParseHex("1aZ"), 26);
@@ -156,6 +197,17 @@ TEST(DStringNumbers, Appenders)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Appended(c.append), c.expected) << c.what;
+}
+
+TEST(DStringNumbers, StreamingNumbersOfEveryWidth)
+{
+    DString s;
+    s << 5u << ' ' << 5LL << ' ' << -5LL << ' ' << 4294967295u << ' ' << 18446744073709551615ULL << ' '
+      << -9223372036854775807LL - 1 << ' ' << 7L << ' ' << 7UL << ' ' << -3;
+    EXPECT_STREQ(s.str(), "5 5 -5 4294967295 18446744073709551615 -9223372036854775808 7 7 -3");
+    DString sized;
+    sized << static_cast<size_t>(42) << static_cast<int64>(-1) << static_cast<uint64>(1);
+    EXPECT_STREQ(sized.str(), "42-11");
 }
 
 TEST(DStringNumbers, AppendDigitGroupsReturnsTheNewLength)

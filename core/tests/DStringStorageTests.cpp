@@ -19,12 +19,12 @@ public:
         if (refuse)
             return nullptr;
         ++handedOut;
-        return HeapAllocate(size);
+        return AllocateHeapBlock(size);
     }
     void deallocate(void* block) override
     {
         ++givenBack;
-        HeapFree(block);
+        FreeHeapBlock(block);
     }
     bool refuse = false;
     int handedOut = 0;
@@ -314,6 +314,37 @@ TEST(DStringStorage, AssignmentCopiesAndSelfAssignmentChangesNothing)
     EXPECT_EQ(b.length(), 0);
     b = "reused";
     EXPECT_EQ(Text(b), "reused");
+}
+
+TEST(DStringStorage, AssignTextByLengthAndFromItsOwnText)
+{
+    DString s("old text");
+    EXPECT_STREQ(s.assignText("abcdef", 3), "abc");
+    EXPECT_STREQ(s.assignText("abcdef", -1), "abcdef");
+    EXPECT_STREQ(s.assignText(nullptr, 4), "");
+    s = "abcdef";
+    EXPECT_STREQ(s.assignText(s.str(), -1), "abcdef");
+    EXPECT_STREQ(s.assignText(s.str(), 4), "abcd");
+    EXPECT_STREQ(s.assignText(s.str(), 99), "abcd"); // beyond its own text: nothing
+    EXPECT_STREQ(s.assignText(s.str() + 2, -1), "cd");
+    s = "abcdef";
+    EXPECT_STREQ(s.assignText(s.str() + 1, 3), "bcd");
+    EXPECT_EQ(s.length(), 3);
+}
+
+TEST(DStringStorage, AssignWideTextAndMaxLength)
+{
+    DString s("old");
+    s.assignWideText(L"caf\u00e9");
+    EXPECT_STREQ(s.str(), "caf\xc3\xa9");
+    s.assignWideText(L"");
+    EXPECT_STREQ(s.str(), "");
+    s = "x";
+    s.assignWideText(nullptr);
+    EXPECT_TRUE(s.isEmpty());
+    DString sized(300);
+    EXPECT_EQ(sized.getMaxLength(), 300);
+    EXPECT_EQ(sized.getMaxLength(), sized.capacity() - 1);
 }
 
 TEST(CopyText, AlwaysTerminates)

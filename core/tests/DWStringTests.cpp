@@ -364,6 +364,18 @@ TEST(DWStringEdit, CaseChangesOnlyAsciiLetters)
     EXPECT_EQ(Text(s), text);
 }
 
+TEST(DWStringEdit, MakeUpperUsesTheRunTimeUpperCasing)
+{
+    std::wstring text = L"abc xyz-09_";
+    text.push_back(static_cast<wchar_t>(0xD83D)); // a lone surrogate stays as it is
+    DWString s(text.c_str());
+    s.makeUpper();
+    std::wstring expected = L"ABC XYZ-09_";
+    expected.push_back(static_cast<wchar_t>(0xD83D));
+    EXPECT_EQ(Text(s), expected);
+    EXPECT_EQ(s.length(), static_cast<ptrdiff_t>(expected.size()));
+}
+
 TEST(DWStringEdit, SwapByteOrderTwiceRestores)
 {
     std::wstring text;

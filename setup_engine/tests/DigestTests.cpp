@@ -1,5 +1,9 @@
 #include "DigestHelpers.h"
 
+#include "DWString.h"
+
+#include <cryptopp/sha.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,6 +135,21 @@ TEST(CHashHolder, DigestRestartsAndFinishResets)
     EXPECT_EQ(kSha256Abc, Hex(first, sizeof first));
 }
 
+TEST(HashWithoutHolder, RestartDropsBytesAndFinishResets)
+{
+    CryptoPP::SHA256 hash;
+    uint8 digest[kSha256DigestSize];
+    hash.Update(reinterpret_cast<const CryptoPP::byte*>("stale"), 5);
+    RestartHash(hash);
+    hash.Update(reinterpret_cast<const CryptoPP::byte*>("abc"), 3);
+    FinishHash(hash, digest);
+    EXPECT_EQ(kSha256Abc, Hex(digest, sizeof digest));
+    // finish left the hash ready for a new message.
+    hash.Update(reinterpret_cast<const CryptoPP::byte*>("abc"), 3);
+    FinishHash(hash, digest);
+    EXPECT_EQ(kSha256Abc, Hex(digest, sizeof digest));
+}
+
 TEST(ZeroBuffer, ClearsEveryByte)
 {
     unsigned char bytes[7] = {1, 2, 3, 4, 5, 6, 7};
@@ -138,6 +157,26 @@ TEST(ZeroBuffer, ClearsEveryByte)
     for (size_t i = 0; i + 1 < sizeof bytes; ++i)
         EXPECT_EQ(0, bytes[i]);
     EXPECT_EQ(7, bytes[6]);
+}
+
+TEST(ZeroBuffer, ClearsAStringsWholeBlock)
+{
+    DString secret("password");
+    secret.truncate(4); // bytes beyond the text are cleared too
+    const char* block = secret.str();
+    ZeroBuffer(secret);
+    EXPECT_TRUE(secret.isEmpty());
+    ASSERT_EQ(block, secret.str());
+    for (int64 i = 0; i < secret.capacity(); ++i)
+        ASSERT_EQ(0, block[i]) << i;
+
+    DWString wide(L"password");
+    wide.setLength(4);
+    const wchar_t* units = wide.str();
+    ZeroBuffer(wide);
+    EXPECT_EQ(0, wide.length());
+    for (ptrdiff_t i = 0; i <= wide.maxLength(); ++i)
+        ASSERT_EQ(0, units[i]) << i;
 }
 
 } // namespace

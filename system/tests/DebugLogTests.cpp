@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <regex>
 #include <string>
 #include <thread>
@@ -120,6 +122,86 @@ TEST(DebugLog, ScopesIndentPerThreadLevel)
     file.log.ClearLevels();
 }
 
+TEST(DebugLogScope, LoggingSwitchedOnInsideAScopeLeavesTheLevelOneTooLow)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    file.log.Close();
+    {
+        CDebugLogScope late("Late");
+        ASSERT_EQ(file.log.OpenLog(file.path().c_str(), true), 0);
+        DebugLog("inside");
+    } // the closing marker is written and the level falls to -1
+    {
+        CDebugLogScope next("Next");
+        DebugLog("in next"); // level 0 again: no tab
+    }
+    DebugLog("after");
+    EXPECT_EQ(file.lines(), "inside\r\n</Late >\r\n<Next >\r\nin next\r\n</Next >\r\nafter\r\n");
+    file.log.ClearLevels();
+}
+
+TEST(DebugLogScope, LoggingSwitchedOffInsideAScopeLeavesTheLevelOneTooHigh)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    {
+        CDebugLogScope early("Early");
+        DebugLog("in");
+        file.log.Close();
+    } // no closing marker, and the level stays raised
+    ASSERT_EQ(file.log.OpenLog(file.path().c_str(), true), 0);
+    DebugLog("after");
+    EXPECT_EQ(file.lines(), "<Early >\r\n\tin\r\n\tafter\r\n");
+    EXPECT_EQ(file.log.GetLevel(file.log.GetThreadIndex()), 1);
+    file.log.ClearLevels();
+}
+
+TEST(DebugLogScope, ThreadsFromIndex300OnAreNeverIndented)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    DebugLog("main"); // index 1
+    // Threads stay alive until the end, so that no later thread reuses an identifier.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> registered {0};
+    std::vector<std::thread> threads;
+    const int kFillers = 297; // indexes 2 to 298
+    for (int i = 0; i < kFillers; ++i) {
+        threads.emplace_back([&] {
+            file.log.GetThreadIndex();
+            ++registered;
+            released.wait();
+        });
+    }
+    while (registered.load() < kFillers)
+        std::this_thread::yield();
+    std::vector<int> indexes;
+    for (int i = 0; i < 2; ++i) { // indexes 299 and 300
+        std::promise<void> done;
+        std::future<void> finished = done.get_future();
+        threads.emplace_back([&] {
+            indexes.push_back(file.log.GetThreadIndex());
+            {
+                CDebugLogScope scope("Traced", indexes.back());
+                DebugLog("inside");
+                EXPECT_EQ(file.log.GetLevel(indexes.back()), indexes.back() < 300 ? 1 : 0);
+            }
+            done.set_value();
+            released.wait();
+        });
+        finished.wait();
+    }
+    release.set_value();
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_EQ(indexes, (std::vector<int>{299, 300}));
+    EXPECT_EQ(file.lines(), "main\r\n"
+                            "[299]  <Traced 299>\r\n[299]  \tinside\r\n[299]  </Traced 299>\r\n"
+                            "[300]  <Traced 300>\r\n[300]  inside\r\n[300]  </Traced 300>\r\n");
+}
+
 TEST(DebugLog, SecondThreadGetsATagFromItsFirstLine)
 {
     TestFolder folder;
@@ -232,11 +314,16 @@ TEST(DebugLog, DebuggerOutputHasItsOwnLineEnd)
     SetDebugOutputSinkForTesting(CollectDebuggerOutput);
     DebugOutput("hello", "there");
     DebugOutputValue("value", 1234567);
+    DebugOutput("Range", -5, 1234567890123LL);
+    DebugOutput(nullptr, 0, 1);
     SetDebugOutputSinkForTesting(nullptr);
-    ASSERT_EQ(g_debuggerOutput.size(), 4u);
+    ASSERT_EQ(g_debuggerOutput.size(), 8u);
     EXPECT_EQ(g_debuggerOutput[0], L"hello there");
     EXPECT_EQ(g_debuggerOutput[1], L"\r\n");
     EXPECT_EQ(g_debuggerOutput[2], L"value 1,234,567");
+    EXPECT_EQ(g_debuggerOutput[4], L"Range -5 1,234,567,890,123");
+    EXPECT_EQ(g_debuggerOutput[5], L"\r\n");
+    EXPECT_EQ(g_debuggerOutput[6], L" 0 1");
 }
 
 TEST(DebugLogWithFlags, NamesTheFileFromFolderAndName)
@@ -256,6 +343,36 @@ TEST(DebugLogWithFlags, NamesTheFileFromFolderAndName)
     EXPECT_STREQ(literal.fileName().str(), "%KRVLOGDIR%\\sub\\x.log");
     CDebugLog defaultName(nullptr, "C:\\Logs", 0, nullptr, nullptr);
     EXPECT_STREQ(defaultName.fileName().str(), "C:\\Logs\\debug.log");
+}
+
+TEST(DebugLogWithFlags, OnlyTheSplitFlagSplitsLines)
+{
+    TestFolder folder;
+    struct Case {
+        int flags;
+        const char* expected;
+    } cases[] = {
+        {LogSplitLines | LogDebuggerEcho, "\ta\r\n\tb\r\n"},
+        {LogDebuggerEcho, "\ta\r\n\r\nb\r\n"}, // one entry: indented once, its breaks kept
+        {0, "\ta\r\n\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        CDebugLog log("flags.log", folder.path(), c.flags, nullptr, nullptr);
+        log.setDebuggerEcho(false);
+        const std::string path = folder.file("flags.log");
+        ASSERT_EQ(log.OpenLog(path.c_str(), false), 0);
+        log.EnterThreadLevel();
+        log.Log("a\r\n\r\nb");
+        log.LeaveThreadLevel();
+        log.Close();
+        EXPECT_EQ(TestFolder::ReadBytes(path), kStart + c.expected) << c.flags;
+    }
+    // The log built without flags always splits.
+    LogFile file(folder);
+    file.log.EnterThreadLevel();
+    DebugLog("c\nd");
+    file.log.LeaveThreadLevel();
+    EXPECT_EQ(file.lines(), "\tc\r\n\td\r\n");
 }
 
 TEST(DebugLogWithFlags, StartRules)

@@ -99,6 +99,25 @@ TEST(RegistryDumps, KeysAsARegistryExport)
     DString classes;
     DumpRegistryTree(HKEY_CLASSES_ROOT, "KrvNoSuchClass", classes);
     EXPECT_EQ(std::string(classes.str()).rfind("[KrvNoSuchClass]\n", 0), 0u);
+
+    // The caller's display text names the key and its subkeys; a blank one is built in place.
+    DString shown("Scratch");
+    DString relabelled;
+    DumpRegistryTree(HKEY_CURRENT_USER, scratch.path().c_str(), relabelled, shown);
+    EXPECT_EQ(std::string(relabelled.str()), "[Scratch]\n"
+                                             "    \"Count\" = dword:000000ff\n"
+                                             "    \"Looks\" = dword:not really\n"
+                                             "    \"Quoted\" = \"say \\\"hi\\\" C:\\path\"\n"
+                                             "\n"
+                                             "[Scratch\\Child]\n"
+                                             "    \"Inner\" = \"x\"\n"
+                                             "\n");
+    EXPECT_STREQ(shown.str(), "Scratch");
+    DString blank(" ");
+    DString built;
+    DumpRegistryTree(HKEY_CURRENT_USER, scratch.path().c_str(), built, blank);
+    EXPECT_EQ(std::string(blank.str()), display);
+    EXPECT_EQ(std::string(built.str()), std::string(tree.str()));
 }
 
 TEST(RegistryDumps, SingleValuesAsBracketedLines)

@@ -263,4 +263,31 @@ TEST(AddLongPathPrefix, Rules)
     }
 }
 
+TEST(AddLongPathPrefix, PrefixFrom255Characters)
+{
+    // Paths of exactly length characters: "C:\" and name characters, or "\\server\share\" and
+    // name characters; the length counts after a trailing backslash is cut.
+    const auto drive = [](size_t length) { return L"C:\\" + std::wstring(length - 3, L'n'); };
+    const std::wstring uncStart = L"\\\\server\\share\\";
+    const auto unc = [&](size_t length) { return uncStart + std::wstring(length - uncStart.size(), L'n'); };
+    struct Case {
+        std::wstring path;
+        std::wstring expected;
+    } cases[] = {
+        {drive(254), drive(254)},
+        {drive(255), L"\\\\?\\" + drive(255)},
+        {drive(256), L"\\\\?\\" + drive(256)},
+        {drive(255) + L"\\", drive(255).insert(0, L"\\\\?\\")},
+        {drive(254) + L"\\", drive(254)},
+        {unc(254), unc(254)},
+        {unc(255), L"\\\\?\\UNC\\" + unc(255).substr(2)},
+        {unc(256), L"\\\\?\\UNC\\" + unc(256).substr(2)},
+    };
+    for (const Case& c : cases) {
+        DWString path(c.path.c_str());
+        AddLongPathPrefix(path, false);
+        EXPECT_EQ(std::wstring(path.str()), c.expected) << c.path.size() << " characters";
+    }
+}
+
 } // namespace

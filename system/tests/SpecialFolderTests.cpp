@@ -80,22 +80,48 @@ TEST(SpecialFolders, KnownFolderCallFindsLocalAppDataLow)
     EXPECT_EQ(DString(wide.str()).str(), folder);
 }
 
-TEST(SpecialFolders, LowIntegrityTempFolderIsFoundAndCreatedWhenMissing)
+TEST(SpecialFolders, LowIntegrityTempFolderIsFound)
 {
     DString folder;
     ASSERT_TRUE(GetLowIntegrityTempFolder(folder));
     EXPECT_TRUE(EndsWith(Lower(folder.str()), "\\appdata\\locallow\\temp")) << folder.str();
-    ASSERT_TRUE(IsFolder(folder.str()));
-
-    // The build's own wine prefix: an empty folder can go and must come back.
-    if (!RemoveFolder(folder.str())) {
-        GTEST_SKIP() << "the low-integrity temporary folder holds files; re-creation not tried";
-    }
-    ASSERT_FALSE(IsFolder(folder.str()));
-    DString again;
-    EXPECT_TRUE(GetLowIntegrityTempFolder(again));
-    EXPECT_STREQ(again.str(), folder.str());
     EXPECT_TRUE(IsFolder(folder.str()));
+}
+
+TEST(SpecialFolders, LowIntegrityTempFolderIsCreatedWhenMissing)
+{
+    // A LocalAppDataLow folder of the test's own, so that what other tests leave in the real
+    // one does not matter.
+    TestFolder root;
+    g_knownFolder = root.file("low");
+    KnownFolderLookup replaced(&KnownFolderAnswers);
+    ASSERT_TRUE(MakeDirectory(g_knownFolder.c_str()));
+    const std::string expected = root.file("low\\Temp");
+    ASSERT_FALSE(IsFolder(expected.c_str()));
+    DString folder;
+    EXPECT_TRUE(GetLowIntegrityTempFolder(folder));
+    EXPECT_EQ(std::string(folder.str()), expected);
+    EXPECT_TRUE(IsFolder(expected.c_str()));
+    // Found again as it is, and made again after it went.
+    EXPECT_TRUE(GetLowIntegrityTempFolder(folder));
+    ASSERT_TRUE(RemoveFolder(expected.c_str()));
+    EXPECT_TRUE(GetLowIntegrityTempFolder(folder));
+    EXPECT_TRUE(IsFolder(expected.c_str()));
+}
+
+TEST(SpecialFolders, DocumentsFolderIsTheShellsPersonalFolder)
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buffer)));
+    DString folder("old");
+    ASSERT_TRUE(GetDocumentsFolder(folder));
+    EXPECT_EQ(Lower(folder.str()), Lower(DString(buffer).str()));
+    EXPECT_FALSE(IsRelativePath(folder.str()));
+    // Independent of the LocalAppDataLow lookup.
+    KnownFolderLookup replaced(&KnownFolderFails);
+    DString again;
+    EXPECT_TRUE(GetDocumentsFolder(again));
+    EXPECT_STREQ(again.str(), folder.str());
 }
 
 TEST(SpecialFolders, LocalAppDataStandsInWhenTheKnownFolderCannotBeHad)

@@ -26,8 +26,12 @@ public:
         if (name_.empty())
             name_ = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
         path_ = "Software\\KrvTest\\" + name_;
-        created_ = RegCreateKeyExW(root, Wide(path_).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
-                                   key_.put(), nullptr) == ERROR_SUCCESS;
+        // Another test process may remove the shared parent key just as this one creates below
+        // it: try again then.
+        for (int attempt = 0; attempt < 3 && !created_; ++attempt) {
+            created_ = RegCreateKeyExW(root, Wide(path_).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
+                                       key_.put(), nullptr) == ERROR_SUCCESS;
+        }
     }
     ~ThrowawayKey()
     {

@@ -8,6 +8,7 @@
 #include "PathFunctions.h"
 #include "PluginOptionsLoading.h"
 #include "SectionMarkers.h"
+#include "TextCompare.h"
 #include "UrlForLog.h"
 #include "UrlHighlightTable.h"
 #include "ViewerObjects.h"
@@ -74,17 +75,6 @@ void LogUrl(const char* label, const char* url)
     DebugLog(line.str());
 }
 
-bool IsBlankText(const char* text)
-{
-    if (text == nullptr)
-        return true;
-    for (; *text != 0; ++text) {
-        if (*text != ' ' && (*text < 9 || *text > 13))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void GetViewerVersion(int& major, int& minor)
@@ -114,7 +104,7 @@ CPdfPluginHighlighter* GetActiveHighlighter()
 CPdfPluginHighlighter* AddHighlighter(AVDoc document, const char* hitText)
 {
     DebugLog("Building highlighter for data: ", TextOrEmpty(hitText));
-    if (IsBlankText(hitText)) {
+    if (IsBlank(hitText)) {
         DebugLog("Highlight data is blank");
         return nullptr;
     }

@@ -17,9 +17,6 @@ enum UrlFlag : uint32 {
     UrlFlagJavascript = 0x2,
     // Neither an http or https URL (any case) nor of the ftp or file kind.
     UrlFlagNotWeb = 0x4,
-    // Kept for the flag layout: DUrl::split refuses every port that is not a number of 0 to
-    // 65535, so such a URL carries UrlFlagBadHost.
-    UrlFlagBadPort = 0x8,
     // An '@' anywhere in the text of a URL that is not of the ftp kind.
     UrlFlagUserInfo = 0x10,
     // A network URL whose authority DUrl::split refuses (bad port, a second '@', a backslash

@@ -1,4 +1,4 @@
-// The UTF-8 codec's self-test over the core's conversions and AppendUtf8.
+// The UTF-8 codec's self-test, on the core's conversions and AppendUtf8 or on a codec given.
 #include "Utf8CodecSelfTest.h"
 
 #include "DWString.h"
@@ -49,60 +49,91 @@ int Fail(DString& report, const char* message)
 }
 
 // UTF-16 -> UTF-8 -> UTF-16 gives the text back, and its UTF-8 form again the same bytes.
-int TestRoundTrip(DString& report)
+int TestRoundTrip(DString& report, const Utf8Codec& codec)
 {
     const DWString text = Units(kFirstUnit, kLastUnit);
     DString utf8;
-    utf8.assignWide(text.str(), text.length());
+    codec.assignUtf8(utf8, text);
     DWString back;
-    back.assignUtf8(utf8.str(), utf8.length());
+    codec.assignUtf16(back, utf8);
     if (!SameUnits(back, text))
         return Fail(report, "Encode/Decode failed\r\n");
     DString again;
-    again.assignWide(back.str(), back.length());
+    codec.assignUtf8(again, back);
     if (again.length() != utf8.length() || std::memcmp(again.str(), utf8.str(), utf8.length()) != 0)
         return Fail(report, "Encode/Decode failed(2)\r\n");
     return 0;
 }
 
 // UTF-16 appended to a UTF-8 string converts back to both parts.
-int TestAppendToUtf8(DString& report)
+int TestAppendToUtf8(DString& report, const Utf8Codec& codec)
 {
     const DWString a = Units(kFirstUnit, kFirstAbove10Bits - 1);
     const DWString b = Units(kFirstUnit, kLastUnit);
     DString utf8;
-    utf8.assignWide(a.str(), a.length());
-    utf8.appendWide(b.str(), b.length());
+    codec.assignUtf8(utf8, a);
+    codec.appendUtf8(utf8, b);
     DWString back;
-    back.assignUtf8(utf8.str(), utf8.length());
+    codec.assignUtf16(back, utf8);
     if (!SameUnits(back, Joined(a, b)))
         return Fail(report, "UTF8 encode with append failed\r\n");
     return 0;
 }
 
 // Two UTF-8 texts appended to a UTF-16 string give both parts.
-int TestAppendToUtf16(DString& report)
+int TestAppendToUtf16(DString& report, const Utf8Codec& codec)
 {
     const DWString a = Units(kFirstUnit, kFirstAbove10Bits - 1);
     const DWString b = Units(kFirstAbove10Bits, kLastUnit);
     DString utf8A;
-    utf8A.assignWide(a.str(), a.length());
+    codec.assignUtf8(utf8A, a);
     DString utf8B;
-    utf8B.assignWide(b.str(), b.length());
+    codec.assignUtf8(utf8B, b);
     DWString text;
-    AppendUtf8(text, utf8A.str(), utf8A.length());
-    AppendUtf8(text, utf8B.str(), utf8B.length());
+    codec.appendUtf16(text, utf8A);
+    codec.appendUtf16(text, utf8B);
     if (!SameUnits(text, Joined(a, b)))
         return Fail(report, "UTF8 encode with append failed\r\n");
     return 0;
 }
 
+void LibraryAssignUtf8(DString& out, const DWString& text)
+{
+    out.assignWide(text.str(), text.length());
+}
+
+void LibraryAppendUtf8(DString& out, const DWString& text)
+{
+    out.appendWide(text.str(), text.length());
+}
+
+void LibraryAssignUtf16(DWString& out, const DString& text)
+{
+    out.assignUtf8(text.str(), text.length());
+}
+
+void LibraryAppendUtf16(DWString& out, const DString& text)
+{
+    AppendUtf8(out, text.str(), text.length());
+}
+
 } // namespace
+
+const Utf8Codec& LibraryUtf8Codec()
+{
+    static const Utf8Codec codec = {LibraryAssignUtf8, LibraryAppendUtf8, LibraryAssignUtf16, LibraryAppendUtf16};
+    return codec;
+}
 
 int TestUtf8Codec(DString& report)
 {
-    if (TestRoundTrip(report) != 0 || TestAppendToUtf8(report) != 0 ||
-        TestAppendToUtf16(report) != 0)
+    return TestUtf8Codec(report, LibraryUtf8Codec());
+}
+
+int TestUtf8Codec(DString& report, const Utf8Codec& codec)
+{
+    if (TestRoundTrip(report, codec) != 0 || TestAppendToUtf8(report, codec) != 0 ||
+        TestAppendToUtf16(report, codec) != 0)
         return -1;
     return 0;
 }

@@ -71,4 +71,53 @@ TEST(Utf8CodecSelfTest, PassesAndLeavesTheReportAlone)
     EXPECT_STREQ(report.str(), "before");
 }
 
+// Faults planted into the library's codec, one conversion at a time.
+void DecodeDroppingEuro(DWString& out, const DString& text)
+{
+    LibraryUtf8Codec().assignUtf16(out, text);
+    for (ptrdiff_t i = 0; i < out.length(); ++i) {
+        if (out[i] == 0x20AC)
+            out.data()[i] = L'?';
+    }
+}
+int g_encodings = 0;
+void EncodeDifferentlyAfterTheFirstTime(DString& out, const DWString& text)
+{
+    LibraryUtf8Codec().assignUtf8(out, text);
+    if (g_encodings++ > 0)
+        out.append(' ');
+}
+void AppendUtf8Nothing(DString&, const DWString&) {}
+void AppendUtf16LosingTheLastUnit(DWString& out, const DString& text)
+{
+    LibraryUtf8Codec().appendUtf16(out, text);
+    out.setLength(out.length() - 1);
+}
+
+TEST(Utf8CodecSelfTest, ABrokenConversionFailsWithItsMessage)
+{
+    const Utf8Codec& good = LibraryUtf8Codec();
+    struct Case {
+        const char* what;
+        Utf8Codec codec;
+        const char* message;
+    } cases[] = {
+        {"decoding", {good.assignUtf8, good.appendUtf8, DecodeDroppingEuro, good.appendUtf16},
+         "Encode/Decode failed\r\n"},
+        {"encoding again", {EncodeDifferentlyAfterTheFirstTime, good.appendUtf8, good.assignUtf16, good.appendUtf16},
+         "Encode/Decode failed(2)\r\n"},
+        {"appending to UTF-8", {good.assignUtf8, AppendUtf8Nothing, good.assignUtf16, good.appendUtf16},
+         "UTF8 encode with append failed\r\n"},
+        {"appending to UTF-16", {good.assignUtf8, good.appendUtf8, good.assignUtf16, AppendUtf16LosingTheLastUnit},
+         "UTF8 encode with append failed\r\n"},
+    };
+    for (const Case& c : cases) {
+        g_encodings = 0;
+        DString report("before: ");
+        EXPECT_EQ(TestUtf8Codec(report, c.codec), -1) << c.what;
+        // Only the first failure is reported.
+        EXPECT_EQ(std::string(report.str()), std::string("before: ") + c.message) << c.what;
+    }
+}
+
 } // namespace
