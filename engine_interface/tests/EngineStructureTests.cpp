@@ -177,6 +177,15 @@ TEST(EngineText, BoundedCopyAppendAndComparison)
     CopyTextBounded(field, nullptr, sizeof(field));
     EXPECT_STREQ(field, "");
 
+    char record[100];
+    std::memset(record, 'x', sizeof(record));
+    SetTextAt4(record, "a name longer than the forty characters of its field");
+    SetTextAt46(record, "type");
+    EXPECT_EQ(std::string(record + 4), std::string("a name longer than the forty characters of its field").substr(0, 39));
+    EXPECT_EQ(record[44], 'x');
+    EXPECT_STREQ(record + 46, "type");
+    EXPECT_EQ(record[3], 'x');
+
     char text[8] = "ab";
     EngineTextBuffer buffer = {2, 8, text, {}, 0};
     EXPECT_EQ(AppendTextBounded(buffer, "cdefghij", -1), 5);
