@@ -1,5 +1,7 @@
 #include "Writer.h"
 
+#include "DStreamBase.h"
+
 namespace {
 
 const int32 kLargeBuffer = 0x10000;
@@ -115,4 +117,22 @@ void CWriter::flush()
         tee_->write(buffer_.str(), buffer_.length());
     handOn(buffer_.str(), buffer_.length());
     buffer_.setLength(0);
+}
+
+CWriterToMemoryStream::CWriterToMemoryStream(DStreamBase* target) : target_(target)
+{
+    setUnbuffered();
+}
+
+CWriterToMemoryStream::~CWriterToMemoryStream() = default;
+
+int CWriterToMemoryStream::writeBytes(const void* data, int32 length)
+{
+    return target_ ? static_cast<int>(target_->write(data, length)) : -1;
+}
+
+void CWriterToMemoryStream::adoptStream(DStreamBase* stream)
+{
+    ownedStream_.set(stream);
+    target_ = stream;
 }

@@ -5,8 +5,11 @@
 // tee). A target that refuses bytes makes the failure sticky: isOk() turns false and close()
 // reports -1.
 
+#include "DOwningPointer.h"
 #include "DString.h"
 #include "Types.h"
+
+class DStreamBase;
 
 class CWriter {
 public:
@@ -63,4 +66,20 @@ private:
     bool limitReached_ = false;
     bool failed_ = false;
     CWriter* tee_ = nullptr;
+};
+
+// A CWriter into any DStreamBase (in practice a CMemoryStream), without buffering. The target is
+// not owned and must outlive the writer; a stream handed to adoptStream is deleted with it.
+class CWriterToMemoryStream : public CWriter {
+public:
+    explicit CWriterToMemoryStream(DStreamBase* target);
+    ~CWriterToMemoryStream() override;
+
+    int writeBytes(const void* data, int32 length) override;
+    // Writes into stream and deletes it with the writer.
+    void adoptStream(DStreamBase* stream);
+
+private:
+    DOwningPointer<DStreamBase> ownedStream_;
+    DStreamBase* target_;
 };

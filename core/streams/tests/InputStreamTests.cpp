@@ -39,7 +39,7 @@ TEST(InputStreamRecord, ClearCopyAndSize)
     a.init();
     EXPECT_EQ(a.structSize, 216);
     krvInputStream b;
-    std::memset(&b, 0x11, sizeof(b));
+    std::memset(static_cast<void*>(&b), 0x11, sizeof(b));
     b.structSize = 0;
     b.clear(74);
     EXPECT_EQ(b.structSize, 74);
@@ -47,7 +47,7 @@ TEST(InputStreamRecord, ClearCopyAndSize)
     EXPECT_EQ(reinterpret_cast<unsigned char*>(&b)[74], 0x11);
 
     krvInputStream older;
-    std::memset(&older, 0x22, sizeof(older));
+    std::memset(static_cast<void*>(&older), 0x22, sizeof(older));
     older.structSize = 0;
     a.copyFrom(older, 74);
     EXPECT_EQ(a.structSize, 216);
@@ -80,7 +80,7 @@ TEST(InputStreamReader, InfoRecord)
     source.record.name = "c:\\docs\\a.txt";
     krvInputStreamReader reader(source.record);
     krvDocumentInfo info;
-    std::memset(&info, 0x7F, sizeof(info));
+    std::memset(static_cast<void*>(&info), 0x7F, sizeof(info));
     EXPECT_EQ(reader.getInfo(info), 6u);
     EXPECT_STREQ(info.name, "c:\\docs\\a.txt");
     EXPECT_STREQ(info.displayName, "c:\\docs\\a.txt");

@@ -94,8 +94,9 @@ TEST(TextCursor, Utf8Characters)
         int length = 0;
         EXPECT_EQ(DecodeUtf8Char(c.bytes, unit, length), c.ok) << c.bytes;
         EXPECT_EQ(length, c.length);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(unit, c.unit);
+        }
     }
     // A sequence cut by the end of the range is not decoded past it.
     const char text[] = "\xE2\x82\xAC";
