@@ -51,18 +51,13 @@ void CLineReader::detectEncoding()
 
 void CLineReader::readNarrowLine(DString& line)
 {
-    while (!source_->isAtEnd()) {
-        const char c = static_cast<char>(source_->readByte());
-        if (c != '\n' && c != '\r') {
-            line.append(c);
-            continue;
-        }
-        if (!source_->isAtEnd()) {
-            const char d = static_cast<char>(source_->readByte());
-            if (!((d == 0 || d == '\n' || d == '\r') && d != c))
-                source_->stepBack();
-        }
+    if (!source_->appendUntilLineEnd(line))
         return;
+    const char c = static_cast<char>(source_->readByte());
+    if (!source_->isAtEnd()) {
+        const char d = static_cast<char>(source_->readByte());
+        if (!((d == 0 || d == '\n' || d == '\r') && d != c))
+            source_->stepBack();
     }
 }
 

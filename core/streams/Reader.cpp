@@ -430,6 +430,22 @@ int64 CReader::readLine(DString& out, int64 max)
     return out.length();
 }
 
+bool CReader::appendUntilLineEnd(DString& out)
+{
+    while (hasData()) {
+        const char* start = data_ + position_;
+        const char* end = data_ + size_;
+        const char* p = start;
+        while (p < end && *p != '\n' && *p != '\r')
+            ++p;
+        out.append(start, p - start);
+        position_ += p - start;
+        if (p < end)
+            return true;
+    }
+    return false;
+}
+
 int64 CReader::readToken(DString& out, const char* delimiters, bool skipLeading, bool skipTrailing)
 {
     out.clear();

@@ -178,10 +178,10 @@ TEST(ZipDirectoryReader, EndRecordSearch)
         EXPECT_EQ(z.reader.findEntry("report.txt"), 1) << n;
     }
     // An end record more than 1 MiB before the end is not found.
-    Opened far(Fixture_infozip() + std::string(0x100000 + 10, '\0'));
-    EXPECT_EQ(far.result, -1);
-    EXPECT_EQ(far.reader.errorCode(), 5);
-    EXPECT_STREQ(far.reader.errorText(), "Missing directory information\r\n");
+    Opened distant(Fixture_infozip() + std::string(0x100000 + 10, '\0'));
+    EXPECT_EQ(distant.result, -1);
+    EXPECT_EQ(distant.reader.errorCode(), 5);
+    EXPECT_STREQ(distant.reader.errorText(), "Missing directory information\r\n");
     // Later candidates whose directory lies past the file or holds no central header are dropped
     // and the search goes on to the real end record.
     for (uint32 offset : {0x7FFFFFF0u, 0u, 10u}) {
