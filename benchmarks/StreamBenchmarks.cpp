@@ -90,6 +90,7 @@ std::string ReadWhole(const std::string& path)
 void DiagnosticsArchiveOf50MB(benchmark::State& state)
 {
     const std::string zip = TempPath("krv_bench.zip");
+    Logs();
     for (auto _ : state) {
         CZipArchiveWriter writer;
         writer.zipPath = zip.c_str();
@@ -107,6 +108,7 @@ void ZlibDeflateOf50MB(benchmark::State& state)
 {
     const std::string out = TempPath("krv_bench_zlib.bin");
     std::vector<unsigned char> compressed(1 << 16);
+    Logs();
     for (auto _ : state) {
         HANDLE target = CreateFileA(out.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         for (const std::string& path : Logs().paths) {
@@ -144,6 +146,7 @@ const std::string& LineFile()
 void LineReaderOf100MB(benchmark::State& state)
 {
     int64 lines = 0;
+    LineFile();
     for (auto _ : state) {
         CLineReaderFromFile reader(LineFile().c_str());
         DString line;
@@ -159,6 +162,7 @@ void ReadFileMemchrOf100MB(benchmark::State& state)
 {
     std::vector<char> piece(1 << 16);
     int64 lines = 0;
+    LineFile();
     for (auto _ : state) {
         HANDLE file = CreateFileA(LineFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         DWORD got = 0;

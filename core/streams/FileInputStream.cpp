@@ -102,7 +102,8 @@ int32 CFileInputStream::readCallback(void* userData, void* buffer, int32 n)
         std::memset(static_cast<char*>(buffer) + k, 0, static_cast<size_t>(n - k));
         return static_cast<int32>(k);
     }
-    if (self->file_.seek(self->position_) != 0)
+    // The file's position follows the reads: a sequential read needs no seek.
+    if (self->file_.getPosition() != self->position_ && self->file_.seek(self->position_) != 0)
         return -1;
     return static_cast<int32>(self->file_.read(buffer, n));
 }
@@ -119,9 +120,9 @@ void CFileInputStream::seek64Callback(void* userData, int64 position)
 
 // ---- CInputFileBuffer ----
 
-CInputFileBuffer::CInputFileBuffer() : CInputStreamBuffer(2048) {}
+CInputFileBuffer::CInputFileBuffer(int windowSize) : CInputStreamBuffer(windowSize) {}
 
-CInputFileBuffer::CInputFileBuffer(const char* fileName) : CInputFileBuffer()
+CInputFileBuffer::CInputFileBuffer(const char* fileName, int windowSize) : CInputFileBuffer(windowSize)
 {
     open(fileName);
 }
@@ -147,7 +148,7 @@ void CInputFileBuffer::close()
 
 // ---- CLineReaderFromFile ----
 
-CLineReaderFromFile::CLineReaderFromFile(const char* fileName) : CLineReader(nullptr), buffer_(fileName)
+CLineReaderFromFile::CLineReaderFromFile(const char* fileName) : CLineReader(nullptr), buffer_(fileName, CInputFileBuffer::kLargeWindow)
 {
     if (buffer_.isValid())
         setSource(&buffer_);

@@ -41,9 +41,13 @@ private:
 
 class CInputFileBuffer : public CInputStreamBuffer {
 public:
-    CInputFileBuffer();
+    static const int kDefaultWindow = 2048;
+    // For reading whole files front to back: fewer, larger reads.
+    static const int kLargeWindow = 0x10000;
+
+    explicit CInputFileBuffer(int windowSize = kDefaultWindow);
     // Opens and attaches fileName; a file that cannot be opened leaves an unattached buffer.
-    explicit CInputFileBuffer(const char* fileName);
+    explicit CInputFileBuffer(const char* fileName, int windowSize = kDefaultWindow);
     ~CInputFileBuffer() override;
 
     bool isValid() override { return fileStream_.isOpen(); }
@@ -57,7 +61,7 @@ private:
     CFileInputStream fileStream_;
 };
 
-// The lines of a file; a file that cannot be opened gives no lines.
+// The lines of a file, read through a 64 KiB window; a file that cannot be opened gives no lines.
 class CLineReaderFromFile : public CLineReader {
 public:
     explicit CLineReaderFromFile(const char* fileName);

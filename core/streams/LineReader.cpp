@@ -51,14 +51,7 @@ void CLineReader::detectEncoding()
 
 void CLineReader::readNarrowLine(DString& line)
 {
-    if (!source_->appendUntilLineEnd(line))
-        return;
-    const char c = static_cast<char>(source_->readByte());
-    if (!source_->isAtEnd()) {
-        const char d = static_cast<char>(source_->readByte());
-        if (!((d == 0 || d == '\n' || d == '\r') && d != c))
-            source_->stepBack();
-    }
+    source_->appendLine(line);
 }
 
 bool CLineReader::nextUnit(uint32& unit)

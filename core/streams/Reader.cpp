@@ -15,6 +15,29 @@ const int64 kStartBytes = 128;
 const int64 kCopyPiece = 4096;
 const int64 kDoublingLimit = 0x100000;
 
+// The first '\n' or '\r' in [p, end), or null. Eight bytes at a time: a word without a byte
+// below 0x0E holds neither.
+const char* FindLineEnd(const char* p, const char* end)
+{
+    const uint64 ones = 0x0101010101010101ULL;
+    const uint64 highs = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+        uint64 word;
+        std::memcpy(&word, p, sizeof(word));
+        if (((word - ones * 0x0E) & ~word & highs) == 0)
+            continue;
+        for (int i = 0; i < 8; ++i) {
+            if (p[i] == '\n' || p[i] == '\r')
+                return p + i;
+        }
+    }
+    for (; p < end; ++p) {
+        if (*p == '\n' || *p == '\r')
+            return p;
+    }
+    return nullptr;
+}
+
 int32 LittleEndian32(const unsigned char* b)
 {
     return static_cast<int32>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32>(b[3]) << 24));
@@ -430,18 +453,30 @@ int64 CReader::readLine(DString& out, int64 max)
     return out.length();
 }
 
-bool CReader::appendUntilLineEnd(DString& out)
+bool CReader::appendLine(DString& out)
 {
     while (hasData()) {
         const char* start = data_ + position_;
-        const char* end = data_ + size_;
-        const char* p = start;
-        while (p < end && *p != '\n' && *p != '\r')
-            ++p;
-        out.append(start, p - start);
-        position_ += p - start;
-        if (p < end)
-            return true;
+        const size_t available = static_cast<size_t>(size_ - position_);
+        const char* end = FindLineEnd(start, start + available);
+        if (!end) {
+            out.append(start, static_cast<int64>(available));
+            position_ = size_;
+            continue;
+        }
+        out.append(start, end - start);
+        position_ += end - start + 1;
+        const char c = *end;
+        if (position_ < size_) {
+            const char d = data_[position_];
+            if ((d == 0 || d == '\n' || d == '\r') && d != c)
+                ++position_;
+        } else if (hasData()) {
+            const char d = data_[position_];
+            if ((d == 0 || d == '\n' || d == '\r') && d != c)
+                ++position_;
+        }
+        return true;
     }
     return false;
 }

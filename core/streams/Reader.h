@@ -120,9 +120,11 @@ public:
     // The bytes up to '\n' or '\r' (at most max), without the line end; a CR LF or LF CR pair is
     // taken whole. Returns the length.
     int64 readLine(DString& out, int64 max);
-    // Appends the bytes before the next '\n' or '\r' to out, a window at a time, and leaves the
-    // position on the line end; false when the data ended first.
-    bool appendUntilLineEnd(DString& out);
+    // Appends the bytes before the next '\n' or '\r' to out, a window at a time, and consumes
+    // the line end: that byte, and the next one too when it is 0, '\n' or '\r' and differs from
+    // it (CR LF, LF CR; the same byte again starts the next line). False when the data ended
+    // without a line end.
+    bool appendLine(DString& out);
     int64 readToken(DString& out, const char* delimiters, bool skipLeading, bool skipTrailing);
     int64 readWord(DString& out);
     // 0 with the bytes before c in out (when given) and c consumed; -1 at the end, the position

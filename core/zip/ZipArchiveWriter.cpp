@@ -95,7 +95,7 @@ bool CZipArchiveWriter::writeArchive()
     entries.reserve(8);
     for (int i = 0; i < files.count(); ++i) {
         const char* path = files.item(i);
-        CInputFileBuffer input;
+        CInputFileBuffer input(CInputFileBuffer::kLargeWindow);
         if (input.open(path) != 0) {
             const uint32 error = input.getLastError();
             if (noteFailures && !(error == kSharingViolation && DString(path).contains("krvpdfcfg")))
