@@ -103,37 +103,49 @@ bool DecodeUtf8Char(const char* text, uint16& unit, int& length)
     return true;
 }
 
-// ---- CTextCursor ----
+// ---- The shared steps ----
 
-const char* CTextCursor::skipToAlnum()
+template <typename Cursor>
+const char* TextCursorSteps<Cursor>::skipToAlnum()
 {
-    current = SkipUntil(current, end, IsAlnum);
-    return current;
+    self().current = SkipUntil(self().current, self().end, IsAlnum);
+    return self().current;
 }
-void CTextCursor::skipAlnum()
+template <typename Cursor>
+void TextCursorSteps<Cursor>::skipAlnum()
 {
-    current = SkipWhile(current, end, IsAlnum);
+    self().current = SkipWhile(self().current, self().end, IsAlnum);
 }
-void CTextCursor::skipToLetter()
+template <typename Cursor>
+void TextCursorSteps<Cursor>::skipToLetter()
 {
-    current = SkipUntil(current, end, IsLetter);
+    self().current = SkipUntil(self().current, self().end, IsLetter);
 }
-void CTextCursor::skipLetters()
+template <typename Cursor>
+void TextCursorSteps<Cursor>::skipLetters()
 {
-    current = SkipWhile(current, end, IsLetter);
+    self().current = SkipWhile(self().current, self().end, IsLetter);
 }
-bool CTextCursor::nextWord(CTextCursor& out)
+template <typename Cursor>
+bool TextCursorSteps<Cursor>::nextWord(Cursor& out)
 {
-    return NextRun(*this, out, IsAlnum);
+    return NextRun(self(), out, IsAlnum);
 }
-bool CTextCursor::nextLetters(CTextCursor& out)
+template <typename Cursor>
+bool TextCursorSteps<Cursor>::nextLetters(Cursor& out)
 {
-    return NextRun(*this, out, IsLetter);
+    return NextRun(self(), out, IsLetter);
 }
-const char* CTextCursor::skipChars(const char* set)
+template <typename Cursor>
+const char* TextCursorSteps<Cursor>::skipChars(const char* set)
 {
-    return SkipSet(*this, set);
+    return SkipSet(self(), set);
 }
+
+template struct TextCursorSteps<CTextCursor>;
+template struct TextCursorSteps<CTextScanner>;
+
+// ---- CTextCursor ----
 
 const char* CTextCursor::nextLine()
 {
@@ -337,36 +349,6 @@ bool CTextCursor::isValidUtf8(int64 length, bool allowTruncatedEnd) const
 }
 
 // ---- CTextScanner ----
-
-const char* CTextScanner::skipToAlnum()
-{
-    current = SkipUntil(current, end, IsAlnum);
-    return current;
-}
-void CTextScanner::skipAlnum()
-{
-    current = SkipWhile(current, end, IsAlnum);
-}
-void CTextScanner::skipToLetter()
-{
-    current = SkipUntil(current, end, IsLetter);
-}
-void CTextScanner::skipLetters()
-{
-    current = SkipWhile(current, end, IsLetter);
-}
-bool CTextScanner::nextWord(CTextScanner& out)
-{
-    return NextRun(*this, out, IsAlnum);
-}
-bool CTextScanner::nextLetters(CTextScanner& out)
-{
-    return NextRun(*this, out, IsLetter);
-}
-const char* CTextScanner::skipChars(const char* set)
-{
-    return SkipSet(*this, set);
-}
 
 const char* CTextScanner::nextLine()
 {

@@ -19,7 +19,25 @@ bool HasTwoChars(const char* text);
 // sequence, a stray continuation byte as first byte or a missing continuation byte.
 bool DecodeUtf8Char(const char* text, uint16& unit, int& length);
 
-struct CTextCursor {
+// The forward operations both cursor types share (their members differ only in order).
+template <typename Cursor>
+struct TextCursorSteps {
+    // Advances to the first alphanumeric character or the end; returns current.
+    const char* skipToAlnum();
+    void skipAlnum();
+    void skipToLetter();
+    void skipLetters();
+    // The next run of alphanumeric characters (letters); false when there is none.
+    bool nextWord(Cursor& out);
+    bool nextLetters(Cursor& out);
+    // Advances while the character is in set (a NUL byte counts as in it); returns current.
+    const char* skipChars(const char* set);
+
+private:
+    Cursor& self() { return static_cast<Cursor&>(*this); }
+};
+
+struct CTextCursor : TextCursorSteps<CTextCursor> {
     const char* begin = nullptr;
     const char* current = nullptr;
     const char* end = nullptr;
@@ -29,13 +47,6 @@ struct CTextCursor {
 
     int64 remaining() const { return current && end > current ? end - current : 0; }
 
-    const char* skipToAlnum();
-    void skipAlnum();
-    void skipToLetter();
-    void skipLetters();
-    bool nextWord(CTextCursor& out);
-    bool nextLetters(CTextCursor& out);
-    const char* skipChars(const char* set);
     // Past the next line end (a CR LF or LF CR pair counts as one); null when nothing is left.
     const char* nextLine();
     // out = the line with its end; returns the new current.
@@ -62,7 +73,7 @@ struct CTextCursor {
     bool isValidUtf8(int64 length, bool allowTruncatedEnd) const;
 };
 
-struct CTextScanner {
+struct CTextScanner : TextCursorSteps<CTextScanner> {
     const char* end = nullptr;
     const char* begin = nullptr;
     const char* current = nullptr;
@@ -70,13 +81,6 @@ struct CTextScanner {
     CTextScanner() = default;
     CTextScanner(const char* text, int64 length) : end(text + length), begin(text), current(text) {}
 
-    const char* skipToAlnum();
-    void skipAlnum();
-    void skipToLetter();
-    void skipLetters();
-    bool nextWord(CTextScanner& out);
-    bool nextLetters(CTextScanner& out);
-    const char* skipChars(const char* set);
     const char* nextLine();
     const char* readLine(DString& out);
     bool startsWith(const char* text) const;

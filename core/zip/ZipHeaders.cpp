@@ -66,32 +66,40 @@ void ZipLocalHeader::clear()
     errorText.clear();
 }
 
-int ZipLocalHeader::read(CReader& in)
+int ZipLocalHeader::readFixedPart(CReader& in, unsigned char* bytes, int size, uint32 variantSignature)
 {
+    const uint32 standard = signature;
     clear();
-    unsigned char b[kLocalFixedSize];
-    const int64 got = in.read(b, 4);
-    signature = got == 4 ? Get32(b) : 0;
-    if (signature != kZipLocalSignature && signature != kLocalSignatureVariant) {
+    signature = in.read(bytes, 4) == 4 ? Get32(bytes) : 0;
+    if (signature != standard && signature != variantSignature) {
         errorText = "Invalid signature";
         return -1;
     }
-    if (in.read(b + 4, kLocalFixedSize - 4) != kLocalFixedSize - 4) {
+    if (in.read(bytes + 4, size - 4) != size - 4) {
         errorText = "Truncated record";
         return -1;
     }
-    versionNeeded = Get16(b + 4);
-    flags = Get16(b + 6);
-    method = Get16(b + 8);
-    modTime = Get16(b + 10);
-    modDate = Get16(b + 12);
-    crc32 = Get32(b + 14);
-    compressedSize32 = Get32(b + 18);
-    uncompressedSize32 = Get32(b + 22);
+    return 0;
+}
+
+void ZipLocalHeader::takeSharedFields(const unsigned char* p)
+{
+    versionNeeded = Get16(p);
+    flags = Get16(p + 2);
+    method = Get16(p + 4);
+    modTime = Get16(p + 6);
+    modDate = Get16(p + 8);
+    crc32 = Get32(p + 10);
+    compressedSize32 = Get32(p + 14);
+    uncompressedSize32 = Get32(p + 18);
     compressedSize = compressedSize32;
     uncompressedSize = uncompressedSize32;
-    nameLength = Get16(b + 26);
-    extraLength = Get16(b + 28);
+    nameLength = Get16(p + 22);
+    extraLength = Get16(p + 24);
+}
+
+int ZipLocalHeader::readNameAndExtra(CReader& in, bool central)
+{
     if (nameLength > kZipMaxNameLength) {
         errorText = "Invalid filename length ";
         errorText.append(static_cast<unsigned int>(nameLength));
@@ -101,7 +109,17 @@ int ZipLocalHeader::read(CReader& in)
         errorText = "Truncated record";
         return -1;
     }
-    return extraLength != 0 ? readExtraFields(in, extraLength, false) : 0;
+    return extraLength != 0 ? readExtraFields(in, extraLength, central) : 0;
+}
+
+int ZipLocalHeader::read(CReader& in)
+{
+    unsigned char b[kLocalFixedSize];
+    signature = kZipLocalSignature;
+    if (readFixedPart(in, b, kLocalFixedSize, kLocalSignatureVariant) != 0)
+        return -1;
+    takeSharedFields(b + 4);
+    return readNameAndExtra(in, false);
 }
 
 int ZipLocalHeader::readExtraFields(CReader& in, int length, bool central)
@@ -210,45 +228,18 @@ int ZipCentralHeader::read(CReader& in)
         return -1;
     }
     unsigned char b[kCentralFixedSize];
-    const int64 got = in.read(b, 4);
-    signature = got == 4 ? Get32(b) : 0;
-    if (signature != kZipCentralSignature && signature != kCentralSignatureVariant) {
-        errorText = "Invalid signature";
+    signature = kZipCentralSignature;
+    if (readFixedPart(in, b, kCentralFixedSize, kCentralSignatureVariant) != 0)
         return -1;
-    }
-    if (in.read(b + 4, kCentralFixedSize - 4) != kCentralFixedSize - 4) {
-        errorText = "Truncated record";
-        return -1;
-    }
     versionMadeBy = Get16(b + 4);
-    versionNeeded = Get16(b + 6);
-    flags = Get16(b + 8);
-    method = Get16(b + 10);
-    modTime = Get16(b + 12);
-    modDate = Get16(b + 14);
-    crc32 = Get32(b + 16);
-    compressedSize32 = Get32(b + 20);
-    uncompressedSize32 = Get32(b + 24);
-    compressedSize = compressedSize32;
-    uncompressedSize = uncompressedSize32;
-    nameLength = Get16(b + 28);
-    extraLength = Get16(b + 30);
+    takeSharedFields(b + 6);
     commentLength = Get16(b + 32);
     diskNumberStart = Get16(b + 34);
     internalAttributes = Get16(b + 36);
     externalAttributes = Get32(b + 38);
     localHeaderOffset32 = Get32(b + 42);
     localHeaderOffset = localHeaderOffset32;
-    if (nameLength > kZipMaxNameLength) {
-        errorText = "Invalid filename length ";
-        errorText.append(static_cast<unsigned int>(nameLength));
-        return -1;
-    }
-    if (!ReadExactly(in, name, nameLength)) {
-        errorText = "Truncated record";
-        return -1;
-    }
-    if (extraLength != 0 && readExtraFields(in, extraLength, true) != 0)
+    if (readNameAndExtra(in, true) != 0)
         return -1;
     if (!ReadExactly(in, comment, commentLength)) {
         errorText = "Truncated record";

@@ -68,6 +68,14 @@ struct ZipLocalHeader {
     int readExtraFields(CReader& in, int length, bool central);
     // The 30-byte header (flags with the UTF-8 bit) and the entry name of name.
     void write(CWriter& out);
+
+protected:
+    // clear(), then size bytes of fixed fields whose signature is the one signature holds or
+    // variantSignature: 0, or -1 with errorText.
+    int readFixedPart(CReader& in, unsigned char* bytes, int size, uint32 variantSignature);
+    // The fields local and central headers share, in their common order from versionNeeded.
+    void takeSharedFields(const unsigned char* p);
+    int readNameAndExtra(CReader& in, bool central);
 };
 
 struct ZipCentralHeader : ZipLocalHeader {
