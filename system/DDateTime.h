@@ -2,17 +2,22 @@
 // DDateTime: a calendar date and a time of day to the second, without a time zone of its own.
 // All members zero stand for no time. Whether a value is UTC or local is the caller's knowledge;
 // the conversions that change it say so.
+// The record itself also builds on the host (the zip and stream records hold one); its
+// operations are Windows code.
 
 #include "Types.h"
 
 #include <ctime>
 #include <stdexcept>
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 class CString;
 class DString;
 
+#ifdef _WIN32
 // The failure of a time conversion, with its HRESULT (E_FAIL or E_INVALIDARG).
 class HResultException : public std::runtime_error {
 public:
@@ -22,6 +27,7 @@ public:
 private:
     HRESULT code_;
 };
+#endif
 
 struct DDateTime {
     int16 year = 0;
@@ -38,6 +44,7 @@ struct DDateTime {
     bool isEarlierThan(const DDateTime& other) const { return other.isLaterThan(*this); }
     bool operator==(const DDateTime& other) const;
 
+#ifdef _WIN32
     void setToUtcNow();
     void setToLocalNow();
     // t broken down as UTC; all zero when the run-time library cannot break it down.
@@ -73,6 +80,7 @@ struct DDateTime {
     void formatShortDate(CString& out, bool toLocal) const;
     // The system's time of day for the user's default locale.
     void formatTime(CString& out, bool toLocal) const;
+#endif
 };
 
 static_assert(sizeof(DDateTime) == 8, "the date record is packed as the engine interface expects");

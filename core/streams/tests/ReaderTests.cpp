@@ -1,0 +1,171 @@
+#include "Reader.h"
+
+#include "DStreamBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+CReader ReaderOf(const std::string& bytes)
+{
+    return CReader(bytes.data(), static_cast<int64>(bytes.size()));
+}
+
+TEST(Reader, BytesThenEndAndSeekBounds)
+{
+    CReader r = ReaderOf("abc");
+    EXPECT_EQ(r.readByte(), 97);
+    EXPECT_EQ(r.readByte(), 98);
+    EXPECT_EQ(r.readByte(), 99);
+    EXPECT_EQ(r.readByte(), 0);
+    EXPECT_TRUE(r.isAtEnd());
+    EXPECT_TRUE(r.seek(3));
+    EXPECT_FALSE(r.seek(4));
+    EXPECT_FALSE(r.seek(-1));
+}
+
+TEST(Reader, Permille)
+{
+    const std::string bytes(200, 'x');
+    CReader r = ReaderOf(bytes);
+    EXPECT_EQ(r.getPermille(), 0);
+    r.seek(100);
+    EXPECT_EQ(r.getPermille(), 500);
+    r.seek(200);
+    EXPECT_EQ(r.getPermille(), 1000);
+    CReader empty;
+    EXPECT_EQ(empty.getPermille(), 1000);
+}
+
+TEST(Reader, LinesTokensAndMarkers)
+{
+    DString out;
+    CReader lines = ReaderOf("a\r\n\nb");
+    EXPECT_EQ(lines.readLine(out, 100), 1);
+    EXPECT_STREQ(out.str(), "a");
+    EXPECT_EQ(lines.readLine(out, 100), 0);
+    EXPECT_EQ(lines.readLine(out, 100), 1);
+    EXPECT_STREQ(out.str(), "b");
+
+    CReader tokens = ReaderOf("  ab, cd");
+    EXPECT_EQ(tokens.readToken(out, " ,", true, false), 2);
+    EXPECT_STREQ(out.str(), "ab");
+    EXPECT_EQ(tokens.readByte(), ',');
+
+    CReader marker = ReaderOf("x-->y");
+    out.clear();
+    EXPECT_EQ(marker.readUntil("-->", out, 0), 0);
+    EXPECT_STREQ(out.str(), "x-->");
+    EXPECT_EQ(marker.readByte(), 'y');
+
+    CReader noCase = ReaderOf("abcEND!");
+    out.clear();
+    EXPECT_EQ(noCase.readUntilNoCase("end", out, 0), 0);
+    out.clear();
+    EXPECT_EQ(noCase.readUntil("zz", out, 0), -1);
+
+    CReader until = ReaderOf("key=value");
+    out.clear();
+    EXPECT_EQ(until.readUntilChar('=', &out), 0);
+    EXPECT_STREQ(out.str(), "key");
+    out.clear();
+    EXPECT_EQ(until.readUntilChar(';', &out), -1);
+    EXPECT_EQ(until.position(), 4); // set back to where it started
+
+    CReader past = ReaderOf(std::string(5000, 'a') + "MARK" + "z");
+    EXPECT_EQ(past.skipPast("MARK", -1), 0);
+    EXPECT_EQ(past.readByte(), 'z');
+}
+
+TEST(Reader, FixedStringsNumbersAndWideTexts)
+{
+    DString out;
+    CReader fixed = ReaderOf(std::string("ab\0\0", 4));
+    EXPECT_EQ(fixed.readFixedString(out, 4), 3);
+
+    CReader numbers = ReaderOf(std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9));
+    EXPECT_EQ(numbers.readInt32(), 0x04030201);
+    EXPECT_EQ(numbers.readInt32(), 0x08070605);
+    EXPECT_EQ(numbers.readInt32(), 0); // fewer than 4 bytes left
+    CReader wide = ReaderOf(std::string("h\0i\0\0\0x\0", 8));
+    DWString w;
+    EXPECT_EQ(wide.readWideCString(w), 2);
+    EXPECT_EQ(w.str()[0], L'h');
+}
+
+TEST(Reader, RemoveAndSetData)
+{
+    CReader r = ReaderOf("abcde");
+    r.readByte();
+    r.remove(1, 2);
+    EXPECT_EQ(r.size(), 3);
+    EXPECT_EQ(r.position(), 0);
+    EXPECT_EQ(std::string(r.data(), 3), "ade");
+    EXPECT_EQ(r.setData(nullptr, 5), 0);
+    EXPECT_EQ(r.size(), 0);
+    EXPECT_THROW(r.setData("x", 0x70000001), std::bad_alloc);
+}
+
+TEST(Reader, HostileArrayCountReadsOnlyWhatIsThere)
+{
+    CReader r = ReaderOf(std::string("\xFF\xFF\xFF\xFF\x01\x00\x00\x00", 8));
+    DArray<int> values;
+    r.readInt32Array(values);
+    ASSERT_EQ(values.count(), 1);
+    EXPECT_EQ(values[0], 1);
+}
+
+class StringStream : public DStreamBase {
+public:
+    int64 getLength() override { return static_cast<int64>(text.size()); }
+    int64 getPosition() override { return 0; }
+    int64 read(void*, int64) override { return -1; }
+    int64 write(const void* data, int64 size) override
+    {
+        text.append(static_cast<const char*>(data), static_cast<size_t>(size));
+        return size;
+    }
+    int32 seek(int64) override { return 0; }
+    int32 setLength(int64) override { return -1; }
+    bool canWrite() override { return true; }
+    bool canRead() override { return false; }
+    bool canSeek() override { return false; }
+    std::string text;
+};
+
+TEST(Reader, CopiesToStreams)
+{
+    const std::string bytes(10000, 'q');
+    CReader r = ReaderOf(bytes);
+    StringStream all;
+    EXPECT_TRUE(r.copyAllTo(all));
+    EXPECT_EQ(all.text, bytes);
+    StringStream prefix;
+    EXPECT_TRUE(r.copyPrefixTo(prefix, 4097));
+    EXPECT_EQ(prefix.text.size(), 4097u);
+    StringStream tooMuch;
+    EXPECT_FALSE(r.copyPrefixTo(tooMuch, 10001));
+}
+
+TEST(CharWriteBuffer, GrowsFromNothingAndWritesNumbers)
+{
+    CCharWriteBuffer b(0);
+    EXPECT_TRUE(b.write("0123456789", 10));
+    EXPECT_GE(b.capacity(), 28);
+    EXPECT_EQ(b.getLength(), 10);
+    b.writeInt32(0x01020304);
+    b.writeCString("hi");
+    EXPECT_EQ(b.getLength(), 17);
+    EXPECT_EQ(std::memcmp(b.data() + 10, "\x04\x03\x02\x01hi\0", 7), 0);
+    b.seek(10);
+    EXPECT_EQ(b.readInt32(), 0x01020304);
+    const std::string big(3 << 20, 'z');
+    EXPECT_TRUE(b.write(big.data(), static_cast<int64>(big.size())));
+    EXPECT_EQ(b.getLength(), 17 + static_cast<int64>(big.size()));
+}
+
+} // namespace
