@@ -6,6 +6,8 @@
 
 #include <iosfwd>
 
+class DCalendarTime;
+
 class DString {
 public:
     // An ordinary empty string: a block of 128 bytes.
@@ -197,6 +199,8 @@ public:
     // Appends each code point as UTF-8 (1-4 bytes, surrogate values as 3 bytes, 0 as a NUL
     // byte); values above 0x10FFFF and negative values are skipped.
     void appendCodePoints(const int* codePoints, ptrdiff_t count);
+    // The calendar time's date, a blank and its time (defined with the calendar time).
+    void appendDateTime(const DCalendarTime& time);
     // ---- end of the UTF-16 block ----
 
     // ---- Comparison and search (DStringSearch.cpp) ----

@@ -6,24 +6,6 @@
 
 #include <windows.h>
 
-namespace {
-
-void ToFileDate(const FILETIME& time, DFileDate& date)
-{
-    SYSTEMTIME utc;
-    date.clear();
-    if (!FileTimeToSystemTime(&time, &utc))
-        return;
-    date.year = utc.wYear;
-    date.month = static_cast<uint8>(utc.wMonth);
-    date.day = static_cast<uint8>(utc.wDay);
-    date.hour = static_cast<uint8>(utc.wHour);
-    date.minute = static_cast<uint8>(utc.wMinute);
-    date.second = static_cast<uint8>(utc.wSecond);
-}
-
-} // namespace
-
 void DFileFindInfo::clear()
 {
     modified.clear();
@@ -39,9 +21,9 @@ bool DFileFindInfo::read(const wchar_t* path)
     UniqueFindHandle search(FindFirstFileW(path ? path : L"", &entry));
     if (!search)
         return false;
-    ToFileDate(entry.ftLastWriteTime, modified);
-    ToFileDate(entry.ftCreationTime, created);
-    ToFileDate(entry.ftLastAccessTime, accessed);
+    modified.setFromFileTime(&entry.ftLastWriteTime);
+    created.setFromFileTime(&entry.ftCreationTime);
+    accessed.setFromFileTime(&entry.ftLastAccessTime);
     size = (static_cast<int64>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
     return true;
 }

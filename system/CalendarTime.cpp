@@ -424,11 +424,11 @@ void DCalendarTime::appendSearchDate(DString& out) const
     out.appendZeroPadded(year, 4);
 }
 
-void AppendDateTime(DString& out, const DCalendarTime& time)
+void DString::appendDateTime(const DCalendarTime& time)
 {
-    time.formatDate(out);
-    out.append(' ');
-    time.formatTime(out);
+    time.formatDate(*this);
+    append(' ');
+    time.formatTime(*this);
 }
 
 int32 DaysBetween(const DCalendarTime& a, const DCalendarTime& b)

@@ -145,8 +145,6 @@ public:
     int32 daylightMinutes = 0;
 };
 
-// date, blank, time (mm/dd/yyyy hh:mm:ss) appended.
-void AppendDateTime(DString& out, const DCalendarTime& time);
 int32 DaysBetween(const DCalendarTime& a, const DCalendarTime& b);
 int64 SecondsBetween(const DCalendarTime& a, const DCalendarTime& b);
 // A month by number ("12") or by the start of its English name in any case ("dec", "Ma" = 3);

@@ -2,8 +2,8 @@
 // DDateTime: a calendar date and a time of day to the second, without a time zone of its own.
 // All members zero stand for no time. Whether a value is UTC or local is the caller's knowledge;
 // the conversions that change it say so.
-// The record itself also builds on the host (the zip and stream records hold one); its
-// operations are Windows code.
+// The record and its comparisons also build on the host (the zip and stream records hold one);
+// its other operations are Windows code.
 
 #include "Types.h"
 
@@ -43,6 +43,9 @@ struct DDateTime {
     bool isLaterThan(const DDateTime& other) const;
     bool isEarlierThan(const DDateTime& other) const { return other.isLaterThan(*this); }
     bool operator==(const DDateTime& other) const;
+    // All six members equal.
+    bool isSameAs(const DDateTime& other) const { return *this == other; }
+    bool isDifferentFrom(const DDateTime& other) const { return !(*this == other); }
 
 #ifdef _WIN32
     void setToUtcNow();
@@ -84,3 +87,6 @@ struct DDateTime {
 };
 
 static_assert(sizeof(DDateTime) == 8, "the date record is packed as the engine interface expects");
+
+// The engine interface's name for the same record.
+typedef DDateTime DFileDate;

@@ -171,3 +171,12 @@ bool CProcessPipes::communicate(HANDLE process, uint32 milliseconds)
     closeAll();
     return !gaveUp;
 }
+
+BOOL CloseHandleAndClear(HANDLE* handle)
+{
+    if (handle == nullptr || *handle == nullptr)
+        return TRUE;
+    const BOOL closed = CloseHandle(*handle);
+    *handle = nullptr;
+    return closed;
+}

@@ -11,6 +11,10 @@
 
 #include <windows.h>
 
+// Closes *handle unless it is null and sets it to null: TRUE for a null handle, else the
+// close's result. For raw handles that no owner type holds.
+BOOL CloseHandleAndClear(HANDLE* handle);
+
 class CProcessPipes {
 public:
     CProcessPipes() = default;

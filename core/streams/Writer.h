@@ -11,6 +11,8 @@
 
 class DStreamBase;
 
+class DCalendarTime;
+
 class CWriter {
 public:
     CWriter();
@@ -83,3 +85,6 @@ private:
     DOwningPointer<DStreamBase> ownedStream_;
     DStreamBase* target_;
 };
+
+// The calendar time as DString::appendDateTime writes it: date, a blank, time.
+CWriter& WriteDateTime(CWriter& writer, const DCalendarTime& time);

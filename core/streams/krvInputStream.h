@@ -9,8 +9,6 @@
 
 #include <cstddef>
 
-typedef DDateTime DFileDate;
-
 extern "C" {
 typedef void (*krvSeekCallback)(void* userData, int32 position);
 typedef int32 (*krvReadCallback)(void* userData, void* buffer, int32 count);

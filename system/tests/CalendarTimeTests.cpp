@@ -17,7 +17,7 @@ DCalendarTime Utc(const char* text)
 std::string Text(const DCalendarTime& value)
 {
     DString out;
-    AppendDateTime(out, value);
+    out.appendDateTime(value);
     return out.str();
 }
 

@@ -21,7 +21,7 @@ int32 ExpectedBias()
 std::string Text(const DCalendarTime& value)
 {
     DString out;
-    AppendDateTime(out, value);
+    out.appendDateTime(value);
     return out.str();
 }
 

@@ -1,5 +1,7 @@
 #include "ProcessLauncher.h"
 
+#include "ProcessPipes.h"
+
 #include "DWString.h"
 #include "FileSystem.h"
 #include "TestFolder.h"
@@ -25,6 +27,17 @@ struct ChildLauncher : CProcessLauncher {
 std::string Output(const CProcessPipes& pipes)
 {
     return std::string(pipes.output.str(), static_cast<size_t>(pipes.output.length()));
+}
+
+TEST(ProcessPipes, CloseHandleAndClearClosesOnceAndClears)
+{
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    HANDLE held = event;
+    EXPECT_TRUE(CloseHandleAndClear(&held));
+    EXPECT_EQ(held, nullptr);
+    EXPECT_TRUE(CloseHandleAndClear(&held)); // null: nothing to close
+    EXPECT_TRUE(CloseHandleAndClear(nullptr));
 }
 
 TEST(ProcessLauncher, ExitCodesComeBackAndHandlesAreClosed)

@@ -1,5 +1,7 @@
 #include "Writer.h"
 
+#include "CalendarTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,6 +113,15 @@ TEST(Writer, WriteDirectBypassesBufferAndCounter)
     EXPECT_EQ(w.bytesWritten(), 8);
     w.flush();
     EXPECT_EQ(w.all(), "directbuffered");
+}
+
+TEST(Writer, WriteDateTimeWritesTheDateABlankAndTheTime)
+{
+    DCalendarTime value("12/31/1997 9:20:15");
+    RecordingWriter writer;
+    EXPECT_EQ(&WriteDateTime(writer, value), &writer);
+    writer.flush();
+    EXPECT_EQ(writer.all(), "12/31/1997 09:20:15");
 }
 
 } // namespace
