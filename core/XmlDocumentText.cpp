@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -83,11 +82,11 @@ bool IsOneOfNoCase(const DString& value, std::initializer_list<const char*> name
     return false;
 }
 
-void Latin1ToUtf8(DString& text)
+void Latin1ToUtf8(const char* p, int64 length, DString& converted)
 {
-    DString converted(text.length() * 2);
-    const char* p = text.str();
-    for (int64 i = 0; i < text.length(); ++i) {
+    converted.clear();
+    converted.reserve(length * 2);
+    for (int64 i = 0; i < length; ++i) {
         const unsigned char b = static_cast<unsigned char>(p[i]);
         if (b < 0x80) {
             converted.append(static_cast<char>(b));
@@ -96,57 +95,62 @@ void Latin1ToUtf8(DString& text)
             converted.append(static_cast<char>(0x80 | (b & 0x3F)));
         }
     }
-    text = std::move(converted);
 }
 
 } // namespace
 
-const char* DecodeXmlDocumentBytes(const char* bytes, int64 length, DString& out, int64* offset)
+const char* DecodeXmlDocumentBytes(const char* bytes, int64 length, DString& converted,
+                                   const char** text, int64* textLength, int64* offset)
 {
     *offset = 0;
-    out.clear();
+    *text = "";
+    *textLength = 0;
+    converted.clear();
     if (!bytes || length <= 0)
         return nullptr;
     const auto* u = reinterpret_cast<const unsigned char*>(bytes);
-    bool fromUtf16 = false;
     if (length >= 4 && ((u[0] == 0xFF && u[1] == 0xFE && u[2] == 0 && u[3] == 0) ||
                         (u[0] == 0 && u[1] == 0 && u[2] == 0xFE && u[3] == 0xFF)))
         return "UTF-32 documents are not read at offset ";
     if (length >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+        // The byte-order mark decides; a declared encoding is not looked at.
         const Utf16Order order = u[0] == 0xFF ? Utf16Order::Little : Utf16Order::Big;
         if ((length - 2) % 2 != 0) {
             *offset = length - 1;
             return "UTF-16 text cut off at offset ";
         }
-        if (!AppendUtf16AsUtf8(u + 2, (length - 2) / 2, order, out, offset)) {
+        if (!AppendUtf16AsUtf8(u + 2, (length - 2) / 2, order, converted, offset)) {
             *offset += 2;
+            converted.clear();
             return "Unpaired surrogate in UTF-16 text at offset ";
         }
-        fromUtf16 = true;
-    } else {
-        if (length >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-            bytes += 3;
-            length -= 3;
-        }
-        if (const void* nul = std::memchr(bytes, 0, static_cast<size_t>(length))) {
-            *offset = static_cast<const char*>(nul) - bytes;
-            return "NUL byte in the document (UTF-16 without a byte-order mark is not read) at "
-                   "offset ";
-        }
-        out.append(bytes, length);
+        *text = converted.str();
+        *textLength = converted.length();
+        return nullptr;
     }
-
+    if (length >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+        bytes += 3;
+        length -= 3;
+    }
+    if (const void* nul = std::memchr(bytes, 0, static_cast<size_t>(length))) {
+        *offset = static_cast<const char*>(nul) - bytes;
+        return "NUL byte in the document (UTF-16 without a byte-order mark is not read) at "
+               "offset ";
+    }
     DString encoding;
-    if (fromUtf16 || !FindDeclaredEncoding(out.str(), out.length(), encoding))
+    if (!FindDeclaredEncoding(bytes, length, encoding) ||
+        IsOneOfNoCase(encoding, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) {
+        *text = bytes;
+        *textLength = length;
         return nullptr;
-    if (IsOneOfNoCase(encoding, {"UTF-8", "UTF8", "US-ASCII", "ASCII"}))
-        return nullptr;
+    }
     if (IsOneOfNoCase(encoding, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN-1", "LATIN1",
                                  "L1"})) {
-        Latin1ToUtf8(out);
+        Latin1ToUtf8(bytes, length, converted);
+        *text = converted.str();
+        *textLength = converted.length();
         return nullptr;
     }
-    out.clear();
     return "Unsupported document encoding (only UTF-8, US-ASCII, ISO-8859-1 and UTF-16 with a "
            "byte-order mark are read) at offset ";
 }

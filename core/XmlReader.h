@@ -29,6 +29,8 @@ class CXmlReader {
 public:
     // The deepest nesting a document may have: elements open at once.
     static constexpr int kMaxDepth = 99;
+    // Documents up to this size have their entry tables sized before they are read.
+    static constexpr int64 kLargestReservedDocument = 64 * 1024 * 1024;
 
     CXmlReader();
     // As the default constructor, then parse(text, nullptr).
@@ -123,6 +125,8 @@ private:
     bool reportError(const char* message, int64 offset);
     void addEntry(const char* name, int64 nameLength, const char* value, int64 valueLength,
                   int depth);
+    // Room in the entry tables for the start tags of a document of length bytes.
+    void reserveEntries(const char* document, int64 length);
     // Path rules of getPathField and getPathListField.
     bool resolvePath(DString& path, bool allowMessagePaths) const;
 

@@ -5,8 +5,8 @@
 #include "TextEncodings.h"
 #include "XmlDocumentText.h"
 
+#include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -353,31 +353,55 @@ bool CXmlReader::parse(const char* text, const char* rootName)
     return parse(text, text ? static_cast<int64>(std::strlen(text)) : 0, rootName);
 }
 
+void CXmlReader::reserveEntries(const char* document, int64 length)
+{
+    // At most one entry per start tag: room for that many saves the tables' repeated growth.
+    // Large documents grow as they are read.
+    if (length > kLargestReservedDocument)
+        return;
+    int64 tags = 0;
+    for (const char* p = document; p < document + length; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(document + length - p)));
+        if (!p)
+            break;
+        ++tags;
+    }
+    const int entries = static_cast<int>(tags / 2 + 1);
+    depths_.reserve(entries);
+    entryCounts_.reserve(entries);
+    names_.reserve(std::min<int64>(16 * static_cast<int64>(entries), length) + 2, entries);
+    values_.reserve(std::min<int64>(32 * static_cast<int64>(entries), length) + 2, entries);
+}
+
 bool CXmlReader::parse(const char* text, int64 length, const char* rootName)
 {
     clear();
+    DString converted;
+    const char* document = nullptr;
+    int64 documentLength = 0;
     int64 offset = 0;
-    if (const char* problem = DecodeXmlDocumentBytes(text, length, text_, &offset)) {
-        text_.clear();
+    if (const char* problem = DecodeXmlDocumentBytes(text, length, converted, &document,
+                                                     &documentLength, &offset))
         return reportError(problem, offset);
-    }
+    reserveEntries(document, documentLength);
     const bool filtered = !IsBlank(rootName) && std::strlen(rootName) <= kMaxRootNameLength;
-    XmlScanner scanner(*this, text_.str(), text_.str() + text_.length(),
-                       filtered ? rootName : nullptr);
+    XmlScanner scanner(*this, document, document + documentLength, filtered ? rootName : nullptr);
     if (!scanner.run()) {
         // A malformed document has no entries; its text stays for dump().
         depths_.clear();
         entryCounts_.clear();
         names_.clear();
         values_.clear();
+        text_.append(document, documentLength);
         return false;
     }
+    int64 keptStart = 0;
+    int64 keptEnd = documentLength;
     if (filtered) {
-        DString kept;
-        if (scanner.rootFound())
-            kept.append(text_.str() + scanner.rootStart(),
-                        scanner.rootEnd() - scanner.rootStart());
-        text_ = std::move(kept);
+        keptStart = scanner.rootStart();
+        keptEnd = scanner.rootFound() ? scanner.rootEnd() : keptStart;
     }
+    text_.reserve(keptEnd - keptStart);
+    text_.append(document + keptStart, keptEnd - keptStart);
     return true;
 }

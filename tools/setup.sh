@@ -177,7 +177,8 @@ main() {
   # The CMake cache settings that point the build at the dependencies.
   cat >"$CACHE_DIR/deps.cmake" <<CMAKE
 set(KRV_CRYPTOPP_DIR "$cryptopp" CACHE PATH "Cross-built Crypto++")
-set(CMAKE_PREFIX_PATH "$gtest;$bench;$expat" CACHE STRING "Cross-built GoogleTest, Google Benchmark and expat")
+set(CMAKE_PREFIX_PATH "$gtest;$bench" CACHE STRING "Cross-built GoogleTest and Google Benchmark")
+set(KRV_EXPAT_DIR "$expat" CACHE PATH "Cross-built expat, for a benchmark only (empty: none)" FORCE)
 CMAKE
   echo "$CACHE_DIR/deps.cmake"
 }
