@@ -52,6 +52,7 @@ public:
     void deallocate(void* block) override;
     void freeChunks();
 
+    IAllocator* parent() const { return parent_; }
     int64 chunkSize() const { return chunkSize_; }
     const Chunk* head() const { return head_; }
 
