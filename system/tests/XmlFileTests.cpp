@@ -1,8 +1,10 @@
 // XML documents read from files: loading, refusals and their log lines.
 #include "DAutoDeleteFilename.h"
+#include "DDateTime.h"
 #include "LogCapture.h"
 #include "TestFolder.h"
 #include "XmlReader.h"
+#include "XmlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,63 @@ TEST(AutoDeleteFilename, DeletesOnlyUnkeptTemporaryNames)
     now.deleteIfTemp();
     EXPECT_EQ(GetPathAttributes(kept.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(now.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+std::string DocumentOf(const CXmlWriter& writer)
+{
+    DString out;
+    writer.getDocument(out);
+    return std::string(out.str(), static_cast<size_t>(out.length()));
+}
+
+TEST(XmlFileSaving, WritesTheDocumentByteForByte)
+{
+    TestFolder folder;
+    CXmlWriter writer;
+    writer.beginElement("Table");
+    DDateTime time;
+    time.year = 2026;
+    time.month = 12;
+    time.day = 14;
+    time.hour = 9;
+    time.minute = 5;
+    time.second = 7;
+    writer.writeElement("Written", time);
+    for (int i = 0; i < 200; ++i)
+        writer.writeElement("Value", "caf\xC3\xA9 & <more> text");
+    writer.endElement("Table");
+    ASSERT_GT(writer.blockCount(), 2);
+    const std::string path = folder.file("table.xml");
+    ASSERT_EQ(writer.saveToFile(path.c_str()), 0);
+    const std::string saved = TestFolder::ReadBytes(path);
+    EXPECT_EQ(saved, DocumentOf(writer));
+    EXPECT_NE(saved.find("\t<Written>2026-12-14 09:05:07Z</Written>\r\n"), std::string::npos);
+
+    // Saving again replaces the file.
+    writer.reset();
+    writer.writeElement("A", "1");
+    ASSERT_EQ(writer.saveToFile(path.c_str()), 0);
+    EXPECT_EQ(TestFolder::ReadBytes(path), "\r\n<A>1</A>\r\n");
+
+    CXmlReader reader;
+    ASSERT_EQ(reader.loadFile(path.c_str(), nullptr), 0);
+    EXPECT_STREQ(reader.value(0), "1");
+}
+
+TEST(XmlFileSaving, UnwritablePlacesFail)
+{
+    TestFolder folder;
+    LogCapture capture(folder);
+    CXmlWriter writer;
+    writer.writeElement("A", "1");
+    const std::string missingFolder = folder.file("no\\such\\table.xml");
+    EXPECT_EQ(writer.saveToFile(missingFolder.c_str()), -1);
+    EXPECT_EQ(writer.saveToFile(folder.path()), -1) << "a folder is no file";
+    EXPECT_EQ(capture.count("Unable to create XML file"), 2);
 }
 
 } // namespace
