@@ -262,6 +262,9 @@ public:
     void trimRightNbsp();
     // Every run of white space becomes one blank; with dropLeading a leading run goes.
     void collapseWhiteSpace(bool dropLeading);
+    // Replaces the text by t1 (when not null), then a blank and each of t2 to t6 that is not null.
+    void setSpaceSeparated(const char* t1, const char* t2, const char* t3, const char* t4,
+                           const char* t5, const char* t6);
     // Removes one c at the start if present, then one c at the end if present.
     void trimChar(char c);
     void trimChar(char first, char last);

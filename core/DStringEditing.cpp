@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -130,6 +131,22 @@ void DString::collapseWhiteSpace(bool dropLeading)
     if (inRun && !(dropLeading && written == 0))
         s[written++] = ' ';
     setLength(written);
+}
+
+void DString::setSpaceSeparated(const char* t1, const char* t2, const char* t3, const char* t4,
+                                const char* t5, const char* t6)
+{
+    // The pieces may be this string's own text: build the result apart.
+    DString result;
+    if (t1)
+        result.append(t1);
+    for (const char* t : {t2, t3, t4, t5, t6}) {
+        if (t) {
+            result.append(' ');
+            result.append(t);
+        }
+    }
+    *this = std::move(result);
 }
 
 void DString::trimChar(char c)

@@ -270,6 +270,15 @@ void MultiStringList<Char>::assignMultiString(const Char* block, ptrdiff_t lengt
 }
 
 template <typename Char>
+void MultiStringList<Char>::reserve(int64 blockUnits, int64 slots)
+{
+    growBlock(blockUnits);
+    if (slots > INT_MAX)
+        slots = INT_MAX;
+    items_.reserve(slots);
+}
+
+template <typename Char>
 void MultiStringList<Char>::clear()
 {
     items_.clear();

@@ -37,6 +37,9 @@ public:
     // when block is this list's own block; a null block empties the list.
     void assignMultiString(const Char* block, ptrdiff_t length);
     void clear();
+    // Room for blockUnits units in the block and slots items at least, the items kept; for a
+    // caller that knows how much it will append.
+    void reserve(int64 blockUnits, int64 slots);
     // Nothing for an index outside the list.
     void removeAt(int index);
     // text becomes item pos, the items from pos on follow it; RangeException unless

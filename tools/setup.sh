@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prepares a Debian 12 machine for the cross build: packages, Debian source lists, and the
-# cross-built dependencies (Crypto++, GoogleTest, Google Benchmark) in a cache outside the tree.
+# cross-built dependencies (Crypto++, GoogleTest, Google Benchmark, expat) in a cache outside
+# the tree.
 # Idempotent: a second run installs and builds nothing.
 set -euo pipefail
 
@@ -132,18 +133,53 @@ build_benchmark() {
   echo "$prefix"
 }
 
+source_versions() {  # every listed version of a Debian source package, newest first
+  apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V -r -u
+}
+
+# expat: a benchmark-only dependency (the XML reader is compared with it); a static library.
+build_expat() {
+  local versions version prefix work srcdir=""
+  versions="$(source_versions expat)"
+  [ -n "$versions" ] || { apt_update_once; versions="$(source_versions expat)"; }
+  for version in $versions; do
+    [ -f "$CACHE_DIR/expat-$version/.done" ] && { echo "$CACHE_DIR/expat-$version"; return; }
+  done
+  work="$CACHE_DIR/work/expat"
+  # A listed version whose files the archive no longer serves is skipped for the next one.
+  for version in $versions; do
+    rm -rf "$work" && mkdir -p "$work"
+    if (cd "$work" && apt-get source -q "expat=$version" >/dev/null 2>&1); then
+      srcdir="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+      break
+    fi
+  done
+  [ -n "$srcdir" ] || { log "expat sources not found"; exit 1; }
+  log "cross-building expat $version (benchmarks only)"
+  prefix="$CACHE_DIR/expat-$version"
+  cmake_cross_install "$srcdir/expat" "$prefix" -DEXPAT_BUILD_TOOLS=OFF \
+    -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_SHARED_LIBS=OFF \
+    -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF -DEXPAT_DTD=OFF
+  rm -rf "$work"
+  touch "$prefix/.done"
+  echo "$prefix"
+}
+
 main() {
   install_packages
   enable_source_lists
   mkdir -p "$CACHE_DIR"
-  local cryptopp gtest bench
+  local cryptopp gtest bench expat
   cryptopp="$(build_cryptopp)"
   gtest="$(build_googletest)"
   bench="$(build_benchmark)"
+  # Only a benchmark needs expat: without it the build goes on and the comparison is skipped.
+  expat="$(build_expat)" || { log "expat not built: its benchmark is skipped"; expat=""; }
   # The CMake cache settings that point the build at the dependencies.
   cat >"$CACHE_DIR/deps.cmake" <<CMAKE
 set(KRV_CRYPTOPP_DIR "$cryptopp" CACHE PATH "Cross-built Crypto++")
 set(CMAKE_PREFIX_PATH "$gtest;$bench" CACHE STRING "Cross-built GoogleTest and Google Benchmark")
+set(KRV_EXPAT_DIR "$expat" CACHE PATH "Cross-built expat, for a benchmark only (empty: none)" FORCE)
 CMAKE
   echo "$CACHE_DIR/deps.cmake"
 }

@@ -136,6 +136,24 @@ TEST(StringListStorage, GrowthKeepsItemsAndAcceptsItsOwnItems)
     EXPECT_EQ(std::wstring(wide.item(511)), L"w");
 }
 
+TEST(StringListStorage, ReservedRoomTakesAppendsWithoutMoving)
+{
+    DStringList list;
+    list.append("kept");
+    list.reserve(4000, 300);
+    EXPECT_GE(list.blockCapacity(), 4000);
+    EXPECT_GE(list.slotCapacity(), 300);
+    const char* block = list.textBlock();
+    for (int i = 0; i < 299; ++i)
+        list.append("0123456789");
+    EXPECT_EQ(list.textBlock(), block);
+    EXPECT_EQ(list.count(), 300);
+    EXPECT_STREQ(list.item(0), "kept");
+    EXPECT_STREQ(list.item(299), "0123456789");
+    list.reserve(10, 1); // smaller requests change nothing
+    EXPECT_EQ(list.textBlock(), block);
+}
+
 TEST(StringListStorage, ImpossibleSizesThrowAndKeepTheList)
 {
     const ptrdiff_t huge = std::numeric_limits<ptrdiff_t>::max();

@@ -1,0 +1,21 @@
+#pragma once
+// DArrayAsVector<T>: the growable array of records held by value (DArray) with room for 32
+// records from the start and an append that answers the record's index; base of the tables of
+// items read from XML.
+
+#include "DArray.h"
+
+template <typename T>
+class DArrayAsVector : public DArray<T> {
+public:
+    static const int kInitialSlots = 32;
+
+    DArrayAsVector() : DArray<T>(kInitialSlots) {}
+
+    // Copies item into the next slot (std::bad_alloc when the array cannot grow); its index.
+    int append(const T& item)
+    {
+        DArray<T>::append(item);
+        return this->count() - 1;
+    }
+};

@@ -1,0 +1,407 @@
+// CXmlReader::parse: the scanner that turns a document into entries.
+#include "XmlReader.h"
+
+#include "TextCompare.h"
+#include "TextEncodings.h"
+#include "XmlDocumentText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const int64 kMaxRootNameLength = 119;
+
+// The first occurrence of the NUL-terminated pattern in [from, end); null when none.
+const char* FindText(const char* from, const char* end, const char* pattern)
+{
+    const size_t n = std::strlen(pattern);
+    while (from < end && static_cast<size_t>(end - from) >= n) {
+        const void* hit = std::memchr(from, pattern[0], static_cast<size_t>(end - from));
+        if (!hit)
+            return nullptr;
+        const char* at = static_cast<const char*>(hit);
+        if (static_cast<size_t>(end - at) < n)
+            return nullptr;
+        if (std::memcmp(at, pattern, n) == 0)
+            return at;
+        from = at + 1;
+    }
+    return nullptr;
+}
+
+bool StartsWith(const char* p, const char* end, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return static_cast<size_t>(end - p) >= n && std::memcmp(p, prefix, n) == 0;
+}
+
+// A byte that ends an element name in a tag.
+bool EndsName(char c)
+{
+    return IsWhiteSpace(c) || c == '>' || c == '/' || c == '<' || c == '"' || c == '\'' ||
+           c == '=' || c == '&';
+}
+
+} // namespace
+
+// One pass over the document text: tags, text, references, comments, processing instructions,
+// CDATA sections and the document type declaration.
+class XmlScanner {
+public:
+    XmlScanner(CXmlReader& reader, const char* begin, const char* end, const char* rootName)
+        : reader_(reader), begin_(begin), end_(end), root_(rootName),
+          rootLength_(rootName ? static_cast<int64>(std::strlen(rootName)) : 0)
+    {
+    }
+
+    // False (error reported) when the document is malformed.
+    bool run();
+
+    bool rootFound() const { return rootDepth_ > 0; }
+    int64 rootStart() const { return rootStart_; }
+    int64 rootEnd() const { return rootEnd_; }
+
+private:
+    bool fail(const char* message, const char* at)
+    {
+        return reader_.reportError(message, at - begin_);
+    }
+    bool emitting() const { return !root_ || (rootDepth_ > 0 && !rootDone_); }
+    int entryDepth(int depth) const { return root_ ? depth - rootDepth_ + 1 : depth; }
+    bool isRootName(const char* name, int64 length) const
+    {
+        return root_ && rootDepth_ == 0 && length == rootLength_ &&
+               EqualNoCase(name, root_, length);
+    }
+
+    bool scanText();
+    bool scanMarkup();
+    bool scanEndTag(const char* lt);
+    bool scanStartTag(const char* lt);
+    bool skipDoctype(const char* lt);
+    // Makes the entry of the pending start tag with the text read since it.
+    void flushPending();
+    void appendCodePoint(uint32 c);
+
+    CXmlReader& reader_;
+    const char* const begin_;
+    const char* const end_;
+    const char* p_ = nullptr;
+    const char* const root_;
+    const int64 rootLength_;
+
+    int depth_ = 0;
+    int rootDepth_ = 0; // depth of the root element once found
+    bool rootDone_ = false;
+    int64 rootStart_ = 0;
+    int64 rootEnd_ = 0;
+    bool sawElement_ = false;
+
+    // Per open depth: the entry made for its element (-1 while none) and its name in the text.
+    int slot_[CXmlReader::kMaxDepth + 2] = {};
+    const char* openName_[CXmlReader::kMaxDepth + 2] = {};
+    int64 openNameLength_[CXmlReader::kMaxDepth + 2] = {};
+
+    bool pending_ = false;
+    DString elementText_;
+};
+
+bool XmlScanner::run()
+{
+    p_ = begin_;
+    while (p_ < end_) {
+        if (*p_ == '<') {
+            if (!scanMarkup())
+                return false;
+        } else if (!scanText()) {
+            return false;
+        }
+    }
+    if (depth_ > 0)
+        return fail("Unexpected end of document, element not closed at offset ", end_);
+    if (!sawElement_) {
+        for (const char* q = begin_; q < end_; ++q) {
+            if (!IsWhiteSpace(*q))
+                return fail("No element in the document at offset ", end_);
+        }
+    }
+    return true;
+}
+
+void XmlScanner::appendCodePoint(uint32 c)
+{
+    char utf8[4];
+    elementText_.append(utf8, EncodeUtf8(c, utf8));
+}
+
+bool XmlScanner::scanText()
+{
+    const void* lt = std::memchr(p_, '<', static_cast<size_t>(end_ - p_));
+    const char* runEnd = lt ? static_cast<const char*>(lt) : end_;
+    while (p_ < runEnd) {
+        const void* amp = std::memchr(p_, '&', static_cast<size_t>(runEnd - p_));
+        const char* textEnd = amp ? static_cast<const char*>(amp) : runEnd;
+        if (pending_)
+            elementText_.append(p_, textEnd - p_);
+        p_ = textEnd;
+        if (!amp)
+            break;
+        uint32 c = 0;
+        const int taken = DecodeXmlReference(p_, runEnd, &c);
+        if (taken == 0) {
+            // Not a reference this reader knows: the ampersand stays text.
+            if (pending_)
+                elementText_.append('&');
+            ++p_;
+            continue;
+        }
+        if (!IsXmlReferenceChar(c))
+            return fail("Reference to a character XML does not allow at offset ", p_);
+        if (pending_)
+            appendCodePoint(c);
+        p_ += taken;
+    }
+    return true;
+}
+
+bool XmlScanner::scanMarkup()
+{
+    const char* lt = p_;
+    if (StartsWith(lt, end_, "<!--")) {
+        const char* close = FindText(lt + 4, end_, "-->");
+        if (!close)
+            return fail("Unterminated comment at offset ", lt + 1);
+        p_ = close + 3;
+        return true;
+    }
+    if (StartsWith(lt, end_, "<?")) {
+        const char* close = FindText(lt + 2, end_, "?>");
+        if (!close)
+            return fail("Unterminated processing instruction at offset ", lt + 1);
+        p_ = close + 2;
+        return true;
+    }
+    if (StartsWith(lt, end_, "<![CDATA[")) {
+        const char* close = FindText(lt + 9, end_, "]]>");
+        if (!close)
+            return fail("Unterminated CDATA section at offset ", lt + 1);
+        if (pending_)
+            elementText_.append(lt + 9, close - (lt + 9));
+        p_ = close + 3;
+        return true;
+    }
+    if (StartsWith(lt, end_, "<!DOCTYPE"))
+        return skipDoctype(lt);
+    if (StartsWith(lt, end_, "<!"))
+        return fail("Unknown markup declaration at offset ", lt + 1);
+    if (StartsWith(lt, end_, "</"))
+        return scanEndTag(lt);
+    return scanStartTag(lt);
+}
+
+bool XmlScanner::skipDoctype(const char* lt)
+{
+    if (depth_ > 0 || sawElement_)
+        return fail("Document type declaration inside the document at offset ", lt + 1);
+    // Skipped as a whole, internal subset included: its entities are never expanded.
+    const char* q = lt + 9;
+    int brackets = 0;
+    while (q < end_) {
+        const char c = *q;
+        if (c == '"' || c == '\'') {
+            const void* close = std::memchr(q + 1, c, static_cast<size_t>(end_ - q - 1));
+            if (!close)
+                break;
+            q = static_cast<const char*>(close) + 1;
+            continue;
+        }
+        if (brackets > 0 && StartsWith(q, end_, "<!--")) {
+            const char* close = FindText(q + 4, end_, "-->");
+            if (!close)
+                break;
+            q = close + 3;
+            continue;
+        }
+        if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            --brackets;
+        } else if (c == '>' && brackets <= 0) {
+            p_ = q + 1;
+            return true;
+        }
+        ++q;
+    }
+    return fail("Unterminated document type declaration at offset ", lt + 1);
+}
+
+bool XmlScanner::scanEndTag(const char* lt)
+{
+    const char* name = lt + 2;
+    const char* q = name;
+    while (q < end_ && !EndsName(*q))
+        ++q;
+    const int64 nameLength = q - name;
+    while (q < end_ && IsWhiteSpace(*q))
+        ++q;
+    if (q >= end_)
+        return fail("Unterminated tag at offset ", lt + 1);
+    if (*q != '>' || nameLength == 0)
+        return fail("Invalid closing tag at offset ", name);
+    if (depth_ == 0)
+        return fail("Unbalanced tags at offset ", name);
+    if (nameLength != openNameLength_[depth_] ||
+        std::memcmp(name, openName_[depth_], static_cast<size_t>(nameLength)) != 0)
+        return fail("Closing tag does not match the open element at offset ", name);
+
+    flushPending();
+    const int entry = slot_[depth_];
+    if (entry >= 0)
+        reader_.entryCounts_[entry] = reader_.count() - entry;
+    if (rootDepth_ > 0 && !rootDone_ && depth_ == rootDepth_) {
+        rootDone_ = true;
+        rootEnd_ = (q + 1) - begin_;
+    }
+    --depth_;
+    elementText_.clear();
+    p_ = q + 1;
+    return true;
+}
+
+bool XmlScanner::scanStartTag(const char* lt)
+{
+    const char* name = lt + 1;
+    const char* q = name;
+    while (q < end_ && !EndsName(*q))
+        ++q;
+    const int64 nameLength = q - name;
+    if (q >= end_)
+        return fail("Unterminated tag at offset ", name);
+    if (nameLength == 0 || !(IsWhiteSpace(*q) || *q == '>' || *q == '/'))
+        return fail("Invalid tag at offset ", name);
+    // Attributes are read over: quoted values may hold '>' and '/'.
+    bool emptyElement = false;
+    for (;;) {
+        if (q >= end_)
+            return fail("Unterminated tag at offset ", name);
+        const char c = *q;
+        if (c == '>')
+            break;
+        if (c == '/') {
+            if (q + 1 < end_ && q[1] == '>') {
+                emptyElement = true;
+                ++q;
+                break;
+            }
+            if (q + 1 >= end_)
+                return fail("Unterminated tag at offset ", name);
+            return fail("Invalid tag at offset ", name);
+        }
+        if (c == '"' || c == '\'') {
+            const void* close = std::memchr(q + 1, c, static_cast<size_t>(end_ - q - 1));
+            if (!close)
+                return fail("Unterminated tag at offset ", name);
+            q = static_cast<const char*>(close) + 1;
+            continue;
+        }
+        if (c == '<')
+            return fail("Invalid tag at offset ", name);
+        ++q;
+    }
+    p_ = q + 1;
+
+    flushPending();
+    elementText_.clear();
+    const int depth = depth_ + 1;
+    if (depth > CXmlReader::kMaxDepth)
+        return fail("Nesting level exceeds maximum allowed at offset ", name);
+    sawElement_ = true;
+    if (isRootName(name, nameLength) && !rootDone_) {
+        rootDepth_ = depth;
+        rootStart_ = lt - begin_;
+    }
+    if (emptyElement) {
+        if (emitting())
+            reader_.addEntry(name, nameLength, "", 0, entryDepth(depth));
+        if (rootDepth_ == depth && !rootDone_) {
+            rootDone_ = true;
+            rootEnd_ = p_ - begin_;
+        }
+        return true;
+    }
+    depth_ = depth;
+    slot_[depth] = -1;
+    openName_[depth] = name;
+    openNameLength_[depth] = nameLength;
+    pending_ = emitting();
+    return true;
+}
+
+void XmlScanner::flushPending()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    slot_[depth_] = reader_.count();
+    reader_.addEntry(openName_[depth_], openNameLength_[depth_], elementText_.str(),
+                     elementText_.length(), entryDepth(depth_));
+}
+
+bool CXmlReader::parse(const char* text, const char* rootName)
+{
+    return parse(text, text ? static_cast<int64>(std::strlen(text)) : 0, rootName);
+}
+
+void CXmlReader::reserveEntries(const char* document, int64 length)
+{
+    // At most one entry per start tag: room for that many saves the tables' repeated growth.
+    // Large documents grow as they are read.
+    if (length > kLargestReservedDocument)
+        return;
+    int64 tags = 0;
+    for (const char* p = document; p < document + length; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(document + length - p)));
+        if (!p)
+            break;
+        ++tags;
+    }
+    const int entries = static_cast<int>(tags / 2 + 1);
+    depths_.reserve(entries);
+    entryCounts_.reserve(entries);
+    names_.reserve(std::min<int64>(16 * static_cast<int64>(entries), length) + 2, entries);
+    values_.reserve(std::min<int64>(32 * static_cast<int64>(entries), length) + 2, entries);
+}
+
+bool CXmlReader::parse(const char* text, int64 length, const char* rootName)
+{
+    clear();
+    DString converted;
+    const char* document = nullptr;
+    int64 documentLength = 0;
+    int64 offset = 0;
+    if (const char* problem = DecodeXmlDocumentBytes(text, length, converted, &document,
+                                                     &documentLength, &offset))
+        return reportError(problem, offset);
+    reserveEntries(document, documentLength);
+    const bool filtered = !IsBlank(rootName) && std::strlen(rootName) <= kMaxRootNameLength;
+    XmlScanner scanner(*this, document, document + documentLength, filtered ? rootName : nullptr);
+    if (!scanner.run()) {
+        // A malformed document has no entries; its text stays for dump().
+        depths_.clear();
+        entryCounts_.clear();
+        names_.clear();
+        values_.clear();
+        text_.append(document, documentLength);
+        return false;
+    }
+    int64 keptStart = 0;
+    int64 keptEnd = documentLength;
+    if (filtered) {
+        keptStart = scanner.rootStart();
+        keptEnd = scanner.rootFound() ? scanner.rootEnd() : keptStart;
+    }
+    text_.reserve(keptEnd - keptStart);
+    text_.append(document + keptStart, keptEnd - keptStart);
+    return true;
+}
