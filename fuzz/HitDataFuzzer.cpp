@@ -3,8 +3,8 @@
 //
 // Input: one byte for the document's page count, then the hit-data text.
 // Properties: every hit kept has a length above 0; the page index keeps exactly the hits on
-// pages of the document and steps through its pages in order both ways; the written text reads
-// back as the same hits, units and (when not empty) colour.
+// pages of the document that can be shown, reports the others, and steps through its pages in
+// order both ways; the written text reads back as the same hits, units and colour.
 #include "FuzzCheck.h"
 #include "HitDataText.h"
 #include "HitPageIndex.h"
@@ -24,10 +24,12 @@ void CheckPageIndex(const CHighlightData& data, int32 pageCount)
     int dropped = 0;
     index.build(data, pageCount, CountLine, &dropped);
     int32 onPages = 0;
-    for (int i = 0; i < data.hits.count(); ++i)
-        onPages += data.hits[i].page >= 0 && data.hits[i].page < pageCount ? 1 : 0;
-    FUZZ_CHECK(index.hitCount() == onPages, "the index keeps the hits on the document's pages");
-    FUZZ_CHECK(dropped == data.hits.count() - onPages, "one report line for each hit dropped");
+    for (int i = 0; i < data.hits.count(); ++i) {
+        const HitLocation& hit = data.hits[i];
+        onPages += hit.page >= 0 && hit.page < pageCount && IsShowableHit(hit) ? 1 : 0;
+    }
+    FUZZ_CHECK(index.hitCount() == onPages, "the index keeps the showable hits on the document's pages");
+    FUZZ_CHECK((dropped > 0) == (onPages < data.hits.count()), "dropped hits, and only they, are reported");
     FUZZ_CHECK(index.isEmpty() == (onPages == 0), "an index without hits is empty");
 
     int32 forward = 0, kept = 0;
@@ -55,9 +57,9 @@ void CheckWrittenTextReadsBack(const CHighlightData& data)
     for (int i = 0; i < data.hits.count(); ++i)
         FUZZ_CHECK(again.hits[i] == data.hits[i], written.str());
     FUZZ_CHECK(again.unitsAreWords == data.unitsAreWords, written.str());
-    // An empty colour is written as a bare "color=", which does not read back (mended apart).
-    if (!data.color.isEmpty())
-        FUZZ_CHECK(std::string(again.color.str()) == data.color.str(), written.str());
+    // A blank colour is left out of the text.
+    const std::string color = data.color.isBlank() ? std::string() : data.color.str();
+    FUZZ_CHECK(std::string(again.color.str()) == color, written.str());
 
     DString spans;
     WriteHighlightSpans(data, spans);

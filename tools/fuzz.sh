@@ -16,10 +16,9 @@ shift || true
 
 # An input that runs 30 seconds is reported as a hang; the limit is loose because a loaded
 # machine can slow one input a hundred times.
-# Each target with the longest input it is given. Hit data stays small: reading blank lines
-# costs time that grows with the square of the input until the line splitter is mended.
+# Each target with the longest input it is given.
 declare -A max_len=(
-  [hit_data_fuzzer]=4096
+  [hit_data_fuzzer]=65536
   [url_policy_fuzzer]=2048
   [handoff_table_fuzzer]=8192
   [percent_coding_fuzzer]=1024
