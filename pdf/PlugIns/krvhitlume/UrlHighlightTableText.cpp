@@ -103,6 +103,11 @@ void ParseUrlHighlightTable(const char* text, int64 length, int64 now, UrlHighli
         else if (rejected)
             ++*rejected;
     }
+    // One block for all texts: growing it step by step would touch twice as much new memory.
+    int64 units = 0;
+    for (int k = 0; k < wellFormed.count(); ++k)
+        units += *lengths.at(*wellFormed.at(k)) - kUrlHighlightTextStart + 1;
+    lists.texts.reserve(units);
     for (int k = wellFormed.count() - 1; k >= 0; --k) {
         const int i = *wellFormed.at(k);
         const char* const line = text + *starts.at(i);
