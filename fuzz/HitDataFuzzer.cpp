@@ -2,20 +2,24 @@
 // text read back.
 //
 // Input: one byte for the document's page count, then the hit-data text.
-// Properties: every hit kept has a length above 0; the page index keeps exactly the hits on
+// Properties: every hit kept has a length above 0; the page index keeps exactly the showable hits on
 // pages of the document and steps through its pages in order both ways; the written text reads
 // back as the same hits, units and (when not empty) colour.
 #include "FuzzCheck.h"
 #include "HitDataText.h"
 #include "HitPageIndex.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-void CountLine(void* user, const char*)
+// Adds up the counts of the report's count lines ("Hits dropped, reason: count").
+void CountLine(void* user, const char* line)
 {
-    ++*static_cast<int*>(user);
+    const std::string text(line);
+    if (text.compare(0, 14, "Hits dropped, ") == 0)
+        *static_cast<int*>(user) += std::atoi(text.c_str() + text.rfind(": ") + 2);
 }
 
 void CheckPageIndex(const CHighlightData& data, int32 pageCount)
@@ -25,9 +29,9 @@ void CheckPageIndex(const CHighlightData& data, int32 pageCount)
     index.build(data, pageCount, CountLine, &dropped);
     int32 onPages = 0;
     for (int i = 0; i < data.hits.count(); ++i)
-        onPages += data.hits[i].page >= 0 && data.hits[i].page < pageCount ? 1 : 0;
-    FUZZ_CHECK(index.hitCount() == onPages, "the index keeps the hits on the document's pages");
-    FUZZ_CHECK(dropped == data.hits.count() - onPages, "one report line for each hit dropped");
+        onPages += data.hits[i].page >= 0 && data.hits[i].page < pageCount && IsShowableHit(data.hits[i]) ? 1 : 0;
+    FUZZ_CHECK(index.hitCount() == onPages, "the index keeps the showable hits on the document's pages");
+    FUZZ_CHECK(dropped == data.hits.count() - onPages, "the report counts every hit dropped");
     FUZZ_CHECK(index.isEmpty() == (onPages == 0), "an index without hits is empty");
 
     int32 forward = 0, kept = 0;
