@@ -1,6 +1,7 @@
 // Reading hit data, each beside a baseline over the same bytes that does the least the format
 // needs (LineScan: lines split at CR and LF, three integers read a line with a plain loop):
-// - 10,000 hits over 1,000 pages, read, indexed by page and the first page's hits shown;
+// - 10,000 hits over 1,000 pages, read, indexed by page and the first page's hits shown (and
+//   read only);
 // - 1 MiB answers of lines that are blank but not empty, or of one hit line of tabs and blanks
 //   (the largest answer the plug-in takes from a server): reading stays linear in the text.
 #include "BenchmarkHits.h"
@@ -102,6 +103,22 @@ void ReadIndexAndShowHits(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBenchmarkHits);
 }
 BENCHMARK(ReadIndexAndShowHits)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The reader alone, to tell its share from the page index's.
+void ReadHits(benchmark::State& state)
+{
+    const std::string text = BenchmarkHitText();
+    for (auto _ : state) {
+        CHighlightData data;
+        if (ReadHighlightData(data, text.c_str()) != 0 || data.hits.count() != kBenchmarkHits) {
+            state.SkipWithError("the hit text did not read as 10,000 hits");
+            break;
+        }
+        benchmark::DoNotOptimize(data.hits.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBenchmarkHits);
+}
+BENCHMARK(ReadHits)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void ReadIndexAndShowHits_LineScanBaseline(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "TagAttributes.h"
 #include "TextCompare.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 const char* const kBadValue[] = {"bad pg value", "bad pos value", "bad len value"};
 const char* const kHitNames[] = {"pg", "pos", "len"};
 const char kLengthNotAboveZero[] = "length not above 0";
+const int64 kHitsReservedAtOnce = 1 << 20;
 
 // A stretch of the text, without its own terminating zero.
 struct Span {
@@ -34,33 +36,42 @@ bool IsTagDelimiter(char c)
     return c == '<' || c == ' ' || c == '=' || c == '>' || c == '\r' || c == '\n';
 }
 
-// Splits text into lines as DStringList::appendTokens(text, "\r\n", false) does, without copying:
-// empty lines are dropped and a blank line is kept as the start of the next one.
-void SplitLines(const char* text, std::vector<Span>& lines)
-{
-    const char* lineStart = text;
-    bool pieceHasNonWhite = false;
-    bool joined = false;
-    const char* p = text;
-    for (; *p; ++p) {
-        if (!IsLineEnd(*p)) {
-            pieceHasNonWhite = pieceHasNonWhite || !IsWhiteSpace(*p);
-            continue;
+// Walks the lines of text as DStringList::appendTokens(text, "\r\n", false) splits them, without
+// copying: empty lines are dropped and a blank line is kept as the start of the next one.
+class LineWalker {
+public:
+    explicit LineWalker(const char* text) : p_(text) {}
+
+    // The next line; false after the last.
+    bool next(Span& line)
+    {
+        const char* lineStart = p_;
+        bool pieceHasNonWhite = false;
+        bool joined = false;
+        for (; *p_; ++p_) {
+            if (!IsLineEnd(*p_)) {
+                pieceHasNonWhite = pieceHasNonWhite || !IsWhiteSpace(*p_);
+                continue;
+            }
+            if (pieceHasNonWhite) {
+                line = Span{lineStart, p_, joined};
+                ++p_;
+                return true;
+            }
+            if (lineStart == p_)
+                lineStart = p_ + 1; // nothing gathered: an empty piece
+            else
+                joined = true;
         }
-        if (pieceHasNonWhite) {
-            lines.push_back(Span{lineStart, p, joined});
-            lineStart = p + 1;
-            pieceHasNonWhite = false;
-            joined = false;
-        } else if (lineStart == p) {
-            lineStart = p + 1; // nothing gathered: an empty piece
-        } else {
-            joined = true;
-        }
+        if (!pieceHasNonWhite)
+            return false;
+        line = Span{lineStart, p_, joined};
+        return true;
     }
-    if (pieceHasNonWhite)
-        lines.push_back(Span{lineStart, p, joined});
-}
+
+private:
+    const char* p_;
+};
 
 // The line's own text (line ends inside a joined stretch left out) into out.
 void CopyLine(const Span& line, DString& out)
@@ -195,28 +206,39 @@ int ReadHighlightData(CHighlightData& data, const char* text, HitDataReport repo
     const char* start = text ? std::strstr(text, "<XML>") : nullptr;
     if (!start)
         return -1;
-    std::vector<Span> lines;
-    SplitLines(start, lines);
-    const int64 lineCount = static_cast<int64>(lines.size());
+    // Two walks instead of a list of lines: under wine new memory costs more than walking twice.
+    int64 lineCount = 0;
+    Span line;
+    for (LineWalker counter(start); counter.next(line);)
+        ++lineCount;
     if (lineCount < 6)
         return -1;
-    DString line;
-    CopyLine(lines[0], line);
-    if (CompareNoCase(line.str(), "<XML>") != 0)
+    LineWalker lines(start);
+    DString lineText;
+    lines.next(line);
+    CopyLine(line, lineText);
+    if (CompareNoCase(lineText.str(), "<XML>") != 0)
         return -1;
 
     CTagAttributes tag;
-    CopyLine(lines[1], line);
-    tag.assign(line.str());
+    lines.next(line);
+    CopyLine(line, lineText);
+    tag.assign(lineText.str());
     data.unitsAreWords = CompareNoCase(tag.getText("units"), "words") == 0;
     data.color = tag.getText("color");
     data.debug = CompareNoCase(tag.getText("debug"), "yes") == 0;
+    lines.next(line); // line 2 is not examined
+
+    // Room for every hit line at once (a bounded number: the rest grows as usual).
+    const int64 hitLines = lineCount - 6;
+    const int64 room = hitLines < kHitsReservedAtOnce ? hitLines : kHitsReservedAtOnce;
+    data.hits.reserve(static_cast<int>(data.hits.count() + room < INT_MAX ? data.hits.count() + room : INT_MAX));
 
     DroppedHitReport dropped(report, user);
     HitLineReader reader(dropped);
-    for (int64 i = 3; i < lineCount - 3; ++i) {
+    for (int64 i = 0; i < hitLines && lines.next(line); ++i) {
         HitLocation hit;
-        if (reader.read(lines[static_cast<size_t>(i)], hit))
+        if (reader.read(line, hit))
             data.addHit(hit.page, hit.pos, hit.len);
     }
     dropped.finish();
