@@ -79,7 +79,7 @@ void BM_BeforeNavigate2WithoutHitUrl(benchmark::State& state)
     for (auto _ : state)
         helper.navigate(url);
 }
-BENCHMARK(BM_BeforeNavigate2WithoutHitUrl);
+BENCHMARK(BM_BeforeNavigate2WithoutHitUrl)->UseRealTime();
 
 void BM_BeforeNavigate2WithHitUrl(benchmark::State& state)
 {
@@ -95,6 +95,6 @@ void BM_BeforeNavigate2WithHitUrl(benchmark::State& state)
     for (auto _ : state)
         helper.navigate(url);
 }
-BENCHMARK(BM_BeforeNavigate2WithHitUrl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeforeNavigate2WithHitUrl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -33,7 +33,7 @@ void HttpGet1MBHitFile(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * 1048576);
 }
-BENCHMARK(HttpGet1MBHitFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(HttpGet1MBHitFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // With a time-out of 500 ms; the request must fail with ERROR_INTERNET_TIMEOUT (wine reports an
 // aborted connection instead).
@@ -52,6 +52,6 @@ void HttpGetSilentServerTimeout(benchmark::State& state)
         }
     }
 }
-BENCHMARK(HttpGetSilentServerTimeout)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(HttpGetSilentServerTimeout)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

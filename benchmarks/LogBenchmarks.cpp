@@ -1,5 +1,5 @@
-// The debug log: lines written from one and from four threads, and the cost of a call with
-// logging off.
+// The debug log: lines a second written from one and from four threads (the file opened before
+// the timing; one thread is the baseline of four), and the cost of a call with logging off.
 #include "DebugLog.h"
 #include "PathFunctions.h"
 
@@ -23,21 +23,27 @@ void LogLines(int count)
         DebugLog("Benchmark line:", static_cast<int64>(i));
 }
 
-void DebugLog100kLines(benchmark::State& state)
+// 100,000 lines from state.range(0) threads into a log opened before the timing.
+void WriteLines(benchmark::State& state, const DString& path)
 {
     const int threads = static_cast<int>(state.range(0));
-    const DString path = BenchmarkLogPath();
+    CDebugLog log;
+    log.OpenLog(path.str(), false);
     for (auto _ : state) {
-        CDebugLog log;
-        log.OpenLog(path.str(), false);
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t)
             workers.emplace_back(LogLines, 100000 / threads);
         for (std::thread& worker : workers)
             worker.join();
     }
-    RemoveFile(path.str());
     state.SetItemsProcessed(state.iterations() * 100000);
+}
+
+void DebugLog100kLines(benchmark::State& state)
+{
+    const DString path = BenchmarkLogPath();
+    WriteLines(state, path);
+    RemoveFile(path.str());
 }
 
 void DebugLogCallWhileOff(benchmark::State& state)
@@ -52,4 +58,4 @@ void DebugLogCallWhileOff(benchmark::State& state)
 } // namespace
 
 BENCHMARK(DebugLog100kLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DebugLogCallWhileOff);
+BENCHMARK(DebugLogCallWhileOff)->UseRealTime();

@@ -1,8 +1,10 @@
 // Open-to-highlight in the stand-in viewer, in this process, with the plug-in loaded once: the
-// document-opened notification of a document with 10,000 hits in its URL ("#data=", as the
-// hand-off table gives it) until the first page with hits is highlighted, then its close. Every
-// word is one hit: one page of 10,000 words, or ten pages of 1,000.
+// document-opened notification of a document whose URL carries its hit data ("#data=", as the
+// hand-off table gives it) until the page of the first hit is highlighted. 10,000 hits over 1,000
+// pages, none merging with the one before; the baseline opens the same document with hit data of
+// no hits. The word model's copy and the close are outside the timing.
 
+#include "BenchmarkHits.h"
 #include "DString.h"
 #include "DWString.h"
 #include "Viewer.h"
@@ -13,25 +15,22 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
 namespace {
 
-const int kHits = 10000;
-
-// pageCount pages of kHits / pageCount one-letter words each, in rows of 50.
-WordModel BenchmarkModel(int pageCount)
+// kBenchmarkPages pages of kBenchmarkWordsPerPage one-letter words each.
+WordModel BenchmarkModel()
 {
-    const int wordsPerPage = kHits / pageCount;
     std::string text = "krv-word-model 1\nsource bench.pdf\n";
     char line[128];
-    for (int page = 0; page < pageCount; ++page) {
+    for (int page = 0; page < kBenchmarkPages; ++page) {
         text += "page 612 792\n";
-        for (int word = 0; word < wordsPerPage; ++word) {
-            const double x = 20 + (word % 50) * 11;
-            const double y = 20 + (word / 50) * 3.5;
-            std::snprintf(line, sizeof line, "word %d 1 %.1f %.1f %.1f %.1f w\n", word * 2, x, y, x + 6, y + 10);
+        for (int word = 0; word < kBenchmarkWordsPerPage; ++word) {
+            const double x = 20 + word * 11;
+            std::snprintf(line, sizeof line, "word %d 1 %.1f 20.0 %.1f 30.0 w\n", word * 2, x, x + 6);
             text += line;
         }
     }
@@ -41,17 +40,10 @@ WordModel BenchmarkModel(int pageCount)
     return model;
 }
 
-// A document URL whose hits are every word of the model.
-std::string HitDataUrl(int pageCount)
+// A document URL that carries the hit data of hitCount hits.
+std::string HitDataUrl(int hitCount)
 {
-    const int wordsPerPage = kHits / pageCount;
-    DString text("<XML>\n<Body units=words color=#ff00ff>\n<Highlight>\n");
-    char line[64];
-    for (int hit = 0; hit < kHits; ++hit) {
-        std::snprintf(line, sizeof line, "<loc pg=%d pos=%d len=1>\n", hit / wordsPerPage, hit % wordsPerPage);
-        text << line;
-    }
-    text << "</Highlight>\n</Body>\n</XML>\n";
+    DString text(BenchmarkHitText(hitCount).c_str());
     text.percentEncode();
     return std::string("file:///bench.pdf#data=") + text.str();
 }
@@ -66,9 +58,9 @@ std::string PluginPath()
     return path;
 }
 
-void BM_OpenToHighlight(benchmark::State& state)
+// hitCount hits: the first page's kBenchmarkHitsPerPage hits are selected; none: no selection.
+void OpenToHighlight(benchmark::State& state, int hitCount)
 {
-    const int pageCount = static_cast<int>(state.range(0));
     const std::string keyPath = "Software\\KrvBench\\" + std::to_string(GetCurrentProcessId());
     {
         std::ostream quiet(nullptr);
@@ -77,21 +69,32 @@ void BM_OpenToHighlight(benchmark::State& state)
         settings.currentUserKey = keyPath; // default options, none of the user's
         Viewer viewer(settings, quiet);
         viewer.loadPlugins();
-        const WordModel model = BenchmarkModel(pageCount);
-        const std::string url = HitDataUrl(pageCount);
+        const WordModel model = BenchmarkModel();
+        const std::string url = HitDataUrl(hitCount);
         for (auto _ : state) {
-            AVDoc doc = viewer.openDocument(url, model);
-            if (!doc->selection || doc->selection->page != 0) {
-                state.SkipWithError("the first page was not highlighted");
+            state.PauseTiming();
+            WordModel copy = model;
+            state.ResumeTiming();
+            AVDoc doc = viewer.openDocument(url, std::move(copy));
+            state.PauseTiming();
+            const size_t shown = doc->selection ? doc->selection->selection.ranges.size() : 0;
+            const bool right = hitCount == 0 ? !doc->selection
+                                             : doc->selection && doc->selection->page == 0 &&
+                                                   shown == static_cast<size_t>(kBenchmarkHitsPerPage);
+            viewer.closeDocument(doc);
+            viewer.graveyard.clear();
+            state.ResumeTiming();
+            if (!right) {
+                state.SkipWithError("the first page's hits were not highlighted");
                 break;
             }
-            viewer.closeDocument(doc);
         }
-        state.SetItemsProcessed(state.iterations() * kHits);
+        state.SetItemsProcessed(state.iterations() * hitCount);
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, DWString(keyPath.c_str()).str());
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KrvBench");
 }
-BENCHMARK(BM_OpenToHighlight)->ArgName("pages")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenToHighlight, Hits10000, kBenchmarkHits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OpenToHighlight, NoHits_Baseline, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -60,7 +60,7 @@ void StdStringAppendChars(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DStringAppendShortPieces)->Arg(16)->Arg(1024)->Arg(65536);
-BENCHMARK(StdStringAppendShortPieces)->Arg(16)->Arg(1024)->Arg(65536);
-BENCHMARK(DStringAppendChars)->Arg(1024)->Arg(65536);
-BENCHMARK(StdStringAppendChars)->Arg(1024)->Arg(65536);
+BENCHMARK(DStringAppendShortPieces)->Arg(16)->Arg(1024)->Arg(65536)->UseRealTime();
+BENCHMARK(StdStringAppendShortPieces)->Arg(16)->Arg(1024)->Arg(65536)->UseRealTime();
+BENCHMARK(DStringAppendChars)->Arg(1024)->Arg(65536)->UseRealTime();
+BENCHMARK(StdStringAppendChars)->Arg(1024)->Arg(65536)->UseRealTime();

@@ -11,6 +11,7 @@
 // (allocator_bad_alloc when it cannot), the table by the DPtrArray rule (std::bad_alloc).
 
 #include "AllocatorClientForVector.h"
+#include "BlockArithmetic.h"
 #include "DPtrArray.h"
 #include "Types.h"
 
@@ -30,6 +31,9 @@ public:
     // One item of length units (length < 0: up to the NUL; the caller guarantees no NUL among
     // them). Null or empty text gives a single blank. text may be an item of this list.
     void append(const Char* text, ptrdiff_t length = -1);
+    // Room for items of units units in all, their NULs included, so that appending them does
+    // not grow the block again.
+    void reserve(int64 units) { growBlock(AddSaturating(used_, AddSaturating(units, 1))); }
     // The other's items in order; other may be this list.
     void append(const MultiStringList& other);
     // Replaces the items by those of a multi-string block, up to its first empty item. With

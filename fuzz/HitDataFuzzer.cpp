@@ -9,13 +9,17 @@
 #include "HitDataText.h"
 #include "HitPageIndex.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-void CountLine(void* user, const char*)
+// Adds up the counts of the report's count lines ("Hits dropped, reason: count").
+void CountLine(void* user, const char* line)
 {
-    ++*static_cast<int*>(user);
+    const std::string text(line);
+    if (text.compare(0, 14, "Hits dropped, ") == 0)
+        *static_cast<int*>(user) += std::atoi(text.c_str() + text.rfind(": ") + 2);
 }
 
 void CheckPageIndex(const CHighlightData& data, int32 pageCount)
@@ -24,12 +28,10 @@ void CheckPageIndex(const CHighlightData& data, int32 pageCount)
     int dropped = 0;
     index.build(data, pageCount, CountLine, &dropped);
     int32 onPages = 0;
-    for (int i = 0; i < data.hits.count(); ++i) {
-        const HitLocation& hit = data.hits[i];
-        onPages += hit.page >= 0 && hit.page < pageCount && IsShowableHit(hit) ? 1 : 0;
-    }
+    for (int i = 0; i < data.hits.count(); ++i)
+        onPages += data.hits[i].page >= 0 && data.hits[i].page < pageCount && IsShowableHit(data.hits[i]) ? 1 : 0;
     FUZZ_CHECK(index.hitCount() == onPages, "the index keeps the showable hits on the document's pages");
-    FUZZ_CHECK((dropped > 0) == (onPages < data.hits.count()), "dropped hits, and only they, are reported");
+    FUZZ_CHECK(dropped == data.hits.count() - onPages, "the report counts every hit dropped");
     FUZZ_CHECK(index.isEmpty() == (onPages == 0), "an index without hits is empty");
 
     int32 forward = 0, kept = 0;

@@ -25,6 +25,8 @@ void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataRep
     hitCount_ = 0;
     firstPage_ = -1;
     DroppedHitReport dropped(report, user);
+    std::vector<HitLocation>* bucket = nullptr;
+    int32 bucketPage = -1;
     for (int i = 0; i < data.hits.count(); ++i) {
         const HitLocation& hit = data.hits[i];
         if (hit.page < 0 || hit.page >= pageCount) {
@@ -40,7 +42,12 @@ void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataRep
             dropped.drop(kNotShowable, detail.str());
             continue;
         }
-        pages_[hit.page].push_back(hit);
+        // Hits mostly come page by page: the bucket of the last hit saves a map search.
+        if (!bucket || hit.page != bucketPage) {
+            bucket = &pages_[hit.page];
+            bucketPage = hit.page;
+        }
+        bucket->push_back(hit);
         ++hitCount_;
         if (firstPage_ < 0)
             firstPage_ = hit.page;

@@ -53,13 +53,18 @@ bool ParseDecimalInt32(const char* text, int32& value)
 {
     if (!text)
         return false;
-    const bool negative = *text == '-';
-    const char* p = negative ? text + 1 : text;
-    if (*p == 0)
+    return ParseDecimalInt32(text, text + std::strlen(text), value);
+}
+
+bool ParseDecimalInt32(const char* begin, const char* end, int32& value)
+{
+    const bool negative = begin < end && *begin == '-';
+    const char* p = negative ? begin + 1 : begin;
+    if (p == end)
         return false;
     const int64 limit = negative ? 2147483648LL : 2147483647LL;
     int64 magnitude = 0;
-    for (; *p; ++p) {
+    for (; p < end; ++p) {
         if (*p < '0' || *p > '9')
             return false;
         magnitude = magnitude * 10 + (*p - '0');

@@ -25,3 +25,5 @@ public:
 // text is an optional '-' and one or more decimal digits, nothing else, and its value lies in
 // the int32 range. False, value untouched, otherwise (also for a null text).
 bool ParseDecimalInt32(const char* text, int32& value);
+// The same for the bytes [begin, end).
+bool ParseDecimalInt32(const char* begin, const char* end, int32& value);

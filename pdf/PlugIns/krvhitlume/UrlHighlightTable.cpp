@@ -9,6 +9,7 @@
 #include "SpecialFolders.h"
 #include "UrlForLog.h"
 
+#include <cstring>
 #include <ctime>
 #include <random>
 
@@ -47,6 +48,8 @@ DString FolderOf(const char* fileName)
 // label followed by text whose URLs are masked.
 void LogWithUrls(const char* label, const char* text)
 {
+    if (!IsDebugLogOn())
+        return; // masking a table of long entries costs as much as writing it
     DString line(label);
     AppendUrlForLog(line, text);
     DebugLog(line.str());
@@ -191,6 +194,10 @@ bool CUrlHighlightTable::write()
     const int64 current = now();
     const int first = lists.count() > kUrlHighlightMaxEntries ? lists.count() - kUrlHighlightMaxEntries : 0;
     DString output;
+    int64 outputLength = 0;
+    for (int i = first; i < lists.count(); ++i)
+        outputLength += kUrlHighlightTextStart + static_cast<int64>(std::strlen(lists.texts.item(i))) + 2;
+    output.reserve(outputLength);
     for (int i = first; i < lists.count(); ++i) {
         const char* text = lists.texts.item(i);
         if (IsUrlHighlightEntryLive(*lists.times.at(i), current)) {

@@ -10,11 +10,29 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// The numbers of a well-formed line (see ParseUrlHighlightLine); false for any other line.
+bool ReadLineFields(const char* line, int64 length, int64& processId, int64& time)
+{
+    if (length < kUrlHighlightTextStart + kUrlHighlightKeyLength || length > kUrlHighlightLargestLine - 2)
+        return false;
+    if (line[8] != ' ' || line[25] != ' ')
+        return false;
+    processId = ParseHexField(line, 0, 8);
+    time = ParseHexField(line, 9, 16);
+    if (processId < 0 || time < 0)
+        return false;
+    for (int i = 0; i < kUrlHighlightKeyLength; ++i) {
+        if (HexDigitValue(line[kUrlHighlightTextStart + i]) < 0)
+            return false;
+    }
+    return memchr(line, '\0', static_cast<size_t>(length)) == nullptr;
+}
+
 } // namespace
 
-void UrlHighlightLists::append(uint32 processId, int64 time, const char* text)
+void UrlHighlightLists::append(uint32 processId, int64 time, const char* text, int64 length)
 {
-    texts.append(text, -1);
+    texts.append(text, static_cast<ptrdiff_t>(length));
     times.append(time);
     processIds.append(processId);
 }
@@ -48,19 +66,8 @@ bool IsUrlHighlightEntryLive(int64 time, int64 now)
 
 bool ParseUrlHighlightLine(const char* line, int64 length, UrlHighlightEntry& out)
 {
-    if (length < kUrlHighlightTextStart + kUrlHighlightKeyLength || length > kUrlHighlightLargestLine - 2)
-        return false;
-    if (line[8] != ' ' || line[25] != ' ')
-        return false;
-    const int64 processId = ParseHexField(line, 0, 8);
-    const int64 time = ParseHexField(line, 9, 16);
-    if (processId < 0 || time < 0)
-        return false;
-    for (int i = 0; i < kUrlHighlightKeyLength; ++i) {
-        if (HexDigitValue(line[kUrlHighlightTextStart + i]) < 0)
-            return false;
-    }
-    if (memchr(line, '\0', static_cast<size_t>(length)) != nullptr)
+    int64 processId = 0, time = 0;
+    if (!ReadLineFields(line, length, processId, time))
         return false;
     out.processId = static_cast<uint32>(processId);
     out.time = time;
@@ -89,18 +96,25 @@ void ParseUrlHighlightTable(const char* text, int64 length, int64 now, UrlHighli
     }
     // Only the last 31 well-formed lines count, as a writer would have kept them.
     DArray<int> wellFormed(32);
-    UrlHighlightEntry entry;
+    int64 processId = 0, time = 0;
     for (int i = starts.count() - 1; i >= 0 && wellFormed.count() < kUrlHighlightMaxEntries; --i) {
-        if (ParseUrlHighlightLine(text + *starts.at(i), *lengths.at(i), entry))
+        if (ReadLineFields(text + *starts.at(i), *lengths.at(i), processId, time))
             wellFormed.append(i);
         else if (rejected)
             ++*rejected;
     }
+    // One block for all texts: growing it step by step would touch twice as much new memory.
+    int64 units = 0;
+    for (int k = 0; k < wellFormed.count(); ++k)
+        units += *lengths.at(*wellFormed.at(k)) - kUrlHighlightTextStart + 1;
+    lists.texts.reserve(units);
     for (int k = wellFormed.count() - 1; k >= 0; --k) {
         const int i = *wellFormed.at(k);
-        ParseUrlHighlightLine(text + *starts.at(i), *lengths.at(i), entry);
-        if (IsUrlHighlightEntryLive(entry.time, now))
-            lists.append(entry.processId, entry.time, entry.text.str());
+        const char* const line = text + *starts.at(i);
+        ReadLineFields(line, *lengths.at(i), processId, time);
+        if (IsUrlHighlightEntryLive(time, now))
+            lists.append(static_cast<uint32>(processId), time, line + kUrlHighlightTextStart,
+                         *lengths.at(i) - kUrlHighlightTextStart);
     }
 }
 

@@ -36,7 +36,8 @@ struct UrlHighlightLists {
     DArray<uint32> processIds {32};
 
     int count() const { return texts.count(); }
-    void append(uint32 processId, int64 time, const char* text);
+    // length -1: text up to its NUL.
+    void append(uint32 processId, int64 time, const char* text, int64 length = -1);
     void clear();
 };
 

@@ -316,6 +316,14 @@ TEST(HitDataText, HitLineAttributes)
          "bad pg value"},
         {"<loc pg=\"\" pos=5 len=3>", "", "Hit dropped, bad pg value: \" \" in <loc pg=\"\" pos=5 len=3>",
          "bad pg value"},
+        // A tab is no separator: the piece before it joins the next one.
+        {"<loc\tpg=2 pos=5 len=3>", "", "Hit dropped, bad pg value: \"\" in <loc\tpg=2 pos=5 len=3>", "bad pg value"},
+        {"<loc pg=\t2 pos=5 len=3>", "", "Hit dropped, bad pg value: \"\t2\" in <loc pg=\t2 pos=5 len=3>",
+         "bad pg value"},
+        // A blank line is the start of the next line.
+        {"\t\r\n<loc pg=2 pos=5 len=3>", "(2,5,3)", "", ""},
+        {" \r\n<loc pg=2 pos=5 len=0>", "", "Hit dropped, length not above 0:  <loc pg=2 pos=5 len=0>",
+         "length not above 0"},
         // Without a tag name the names stand at even indexes and are not found.
         {"<pg=2 pos=5 len=3>", "", "Hit dropped, bad pg value: \"\" in <pg=2 pos=5 len=3>", "bad pg value"},
     };
