@@ -7,7 +7,7 @@
 
 class DNamedLock {
 public:
-    static const uint32 kMarker = 0x11112222;
+    static constexpr uint32 kMarker = 0x11112222;
 
     DNamedLock() = default;
     ~DNamedLock() { destroy(); }
