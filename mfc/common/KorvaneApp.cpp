@@ -15,5 +15,5 @@ KorvaneAppGlobals::KorvaneAppGlobals() : programShortName(L"krvpdfcfg"), registr
 
 KorvaneAppGlobals::~KorvaneAppGlobals()
 {
-
+    tempFileDeleter.execute();
 }

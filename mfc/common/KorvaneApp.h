@@ -5,6 +5,7 @@
 #include "CString.h"
 #include "DString.h"
 #include "InternalDebug.h"
+#include "TempFileDeleter.h"
 
 class KorvaneAppGlobals {
 public:
@@ -17,6 +18,7 @@ public:
     KorvaneAppGlobals& operator=(const KorvaneAppGlobals&) = delete;
 
     AppDebugSettings debugSettings;
+    CTempFileDeleter tempFileDeleter;
     CString tempFolder;
     CString programShortName;
     DString registryRoot;
