@@ -106,7 +106,7 @@ echo "The first highlighted page: $picture"
 echo
 echo "krvpdfcfg /report (status lines):"
 "${options[@]}" /report "$(winpath "$job/status-report.txt")"
-tr -d '\r' <"$job/status-report.txt" | awk '/^-----/ { sections++; next } sections < 2 && NF' | sed 's/^/  /'
+tr -d '\r' <"$job/status-report.txt" | awk '/^-----/ { sections++; next } (sections < 2 && !/^Installed plugins:/ || /InstalledPlugins/) && NF' | sed 's/^ *//' | sed 's/^/  /'
 echo "krvpdfcfg /disable:"
 "${options[@]}" /disable || { echo "run.sh: krvpdfcfg /disable failed (exit code $?)" >&2; exit 1; }
 if [ -e "$(dirname "$reader")/plug_ins/krvhitlume.api" ]; then
