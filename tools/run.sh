@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# The main job: builds every deliverable, then runs the road from a search-results link to
-# highlighted hits under wine. The loopback server serves the sample PDF and its hit file; the
+# The main job: builds every deliverable, then runs the whole life of the plug-in on one machine
+# under wine. It installs the stand-in viewer as a Reader and an Acrobat installation
+# (tools/install_viewer.sh) and enables the plug-in with "krvpdfcfg /enable", which copies it into
+# their plug_ins folders; then it runs the road from a search-results link to highlighted hits
+# with the viewer started from that installation; then "krvpdfcfg /report" (its status lines are
+# printed, the whole report stays at BUILD/mainjob/status-report.txt) and "krvpdfcfg /disable". The loopback server serves the sample PDF and its hit file; the
 # stand-in browser registers and hosts the browser helper and navigates to the document's "#xml="
 # link (the helper fetches the hits into the hand-off table); with the browser window still open
 # it launches the stand-in viewer on the plain document URL, and the plug-in finds the hits in the
 # table, highlights the first page with hits and steps through them. Prints the viewer's output,
 # the plug-in's log lines of the hand-off and the server's requests, and leaves a picture of the
-# first highlighted page at BUILD/mainjob/first-hit-page.png. Ends with the library's demonstration.
+# first highlighted page at BUILD/mainjob/first-hit-page.png. Ends with the library's demonstration;
+# the viewer installation is removed again however far the job went.
 #
 # The programs run with HKEY_CURRENT_USER mapped to a key of the job's own (the options and the
 # user folder of the hand-off table) and TEMP in the job's folder (the logs).
@@ -21,6 +26,7 @@ peers="$job/peers"
 key='Software\KrvMainJob'
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+options=(wine cmd /c "set TEMP=$(winpath "$job/temp")&& set TMP=$(winpath "$job/temp")&& $(winpath "$build/options_program/krvpdfcfg.exe")")
 browser=(wine cmd /c "set TEMP=$(winpath "$job/temp")&& set TMP=$(winpath "$job/temp")&& $(winpath "$build/platform/StandInBrowser.exe")")
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -31,6 +37,7 @@ mkdir -p "$job/temp" "$job/lowlocal"
 cleanup() {
     # The helper's machine registration and the job's key go, however far the road went.
     "${browser[@]}" "dll $(winpath "$build/browser_helper/krvhitlume_bho.dll")" unregister >/dev/null 2>&1 || true
+    "$root/tools/install_viewer.sh" remove "$build" >/dev/null 2>&1 || true
     wine reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
     "$root/tests/peers/peers.sh" stop "$peers"
     "$wine" "$prefix" stop
@@ -40,6 +47,14 @@ wine reg add "HKCU\\$key\\Software\\Korvane Corp.\\Korvane\\PlugIns\\krvhitlume.
     /v EnableLogging /t REG_DWORD /d 1 /f >/dev/null
 wine reg add "HKCU\\$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders" \
     /v "{A520A1A4-1780-4FF6-BD18-167343C5AF16}" /t REG_SZ /d "$(winpath "$job/lowlocal")" /f >/dev/null
+
+echo "Installing the stand-in viewer:"
+"$root/tools/install_viewer.sh" install "$build" | sed 's/^/  /'
+reader="$build/viewers/Acrobat Reader DC/Reader/AcroRd64.exe"
+echo "krvpdfcfg /enable:"
+"${options[@]}" /enable || { echo "run.sh: krvpdfcfg /enable failed (exit code $?)" >&2; exit 1; }
+ls "$(dirname "$reader")/plug_ins" | sed 's/^/  plug_ins: /'
+echo
 
 cp "$samples/sample.pdf" "$peers/files/sample.pdf"
 cp "$samples/sample-hits.txt" "$peers/files/sample-hits.txt"
@@ -65,7 +80,7 @@ dll $(winpath "$build/browser_helper/krvhitlume_bho.dll")
 register
 open
 navigate $document#xml=$hits
-launch "$(winpath "$build/platform/pdfviewer/viewer/krvviewer.exe")" "--hkcu=$key" "$(winpath "$job/viewer.script")"
+launch "$(winpath "$reader")" "--hkcu=$key" "$(winpath "$job/viewer.script")"
 close
 unregister
 EOF
@@ -87,6 +102,18 @@ grep -q "^launch: exit 0$" "$job/output.txt" && grep -q "selection set on page $
 }
 python3 "$root/platform/pdfviewer/tools/render_boxes.py" "$picture.boxes" --out "$picture"
 echo "The first highlighted page: $picture"
+
+echo
+echo "krvpdfcfg /report (status lines):"
+"${options[@]}" /report "$(winpath "$job/status-report.txt")"
+tr -d '\r' <"$job/status-report.txt" | awk '/^-----/ { sections++; next } (sections < 2 && !/^Installed plugins:/ || /InstalledPlugins/) && NF' | sed 's/^ *//' | sed 's/^/  /'
+echo "krvpdfcfg /disable:"
+"${options[@]}" /disable || { echo "run.sh: krvpdfcfg /disable failed (exit code $?)" >&2; exit 1; }
+if [ -e "$(dirname "$reader")/plug_ins/krvhitlume.api" ]; then
+    echo "run.sh: the plug-in is still in the Reader's plug_ins folder" >&2
+    exit 1
+fi
+echo "  the plug-in is gone from the Reader's plug_ins folder"
 
 echo
 "$wine" "$prefix" run "$build/tools/libdemo/krvlibdemo.exe"

@@ -1,0 +1,7 @@
+#pragma once
+// The options program's debug log, always on.
+
+// Starts the log named after commandLine (UTF-8, the text after the program name) in the user's
+// temporary folder, then writes the banner, the command line, the program's folder and its
+// listing.
+void StartProgramLog(const char* commandLine);

@@ -1,0 +1,123 @@
+// The options program run as its users run it, over the stand-in viewer installed in the
+// build's wine prefix: each switch's effect, its log and its exit code.
+
+#include "ChildProcess.h"
+#include "DString.h"
+#include "ViewerInstallation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char kReaderFolder[] = "C:\\Program Files\\Adobe\\Acrobat Reader DC\\Reader";
+const char kAcrobatFolder[] = "C:\\Program Files (x86)\\Adobe\\Acrobat 2017\\Acrobat";
+const char kInstallDir[] = "C:\\Program Files\\Korvane\\Lumivex";
+const std::string kReaderPlugin = std::string(kReaderFolder) + "\\plug_ins\\krvhitlume.api";
+
+// A temporary folder of the test's own for the program's logs.
+class LogFolder {
+public:
+    LogFolder()
+    {
+        wchar_t temp[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temp);
+        DString base;
+        base.assignWide(temp);
+        path_ = std::string(base.str()) + "krvpdfcfg-run-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~LogFolder()
+    {
+        std::string command = "cmd /c rd /s /q \"" + path_ + "\"";
+        RunChildProcess(command);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+ChildRun RunOptionsProgram(const std::string& arguments, const LogFolder& logs)
+{
+    return RunChildProcess("\"" + WinePath(KRV_OPTIONS_PROGRAM) + "\" " + arguments, logs.path());
+}
+
+// Reader DC (64-bit, associated with .pdf) and Acrobat 2017 (32-bit), as the status report's
+// expected text describes them.
+void InstallViewers(ViewerInstallation& installation)
+{
+    ViewerProduct reader;
+    reader.folder = kReaderFolder;
+    reader.featureLockDown = true;
+    installation.associatePdf(installation.add(reader));
+    ViewerProduct acrobat;
+    acrobat.product = "Adobe Acrobat";
+    acrobat.version = "2017";
+    acrobat.folder = kAcrobatFolder;
+    acrobat.program = "Acrobat.exe";
+    acrobat.view = KEY_WOW64_32KEY;
+    acrobat.is64Bit = false;
+    installation.add(acrobat);
+    WriteFileBytes(std::string(kAcrobatFolder) + "\\ProtectedModeWhitelistConfig.txt", "FILES_ALLOW_ANY = *.abc\r\n");
+}
+
+TEST(OptionsProgramSwitches, EnableReportDisableOnTheInstalledViewer)
+{
+    RemoveHighlighterStatus();
+    ViewerInstallation installation;
+    InstallViewers(installation);
+    installation.recordHighlighter(kInstallDir, true, "1.02.4", 24);
+    LogFolder logs;
+
+    ChildRun enable = RunOptionsProgram("/ENABLE", logs);
+    EXPECT_EQ(enable.exitCode, 0) << enable.output;
+    EXPECT_TRUE(PathExists(kReaderPlugin));
+    const std::string enableLog = ReadFileBytes(logs.file("Korvane_krvpdfcfg_ENABLE_64.log"));
+    EXPECT_NE(enableLog.find("Command-line options: /ENABLE"), std::string::npos) << enableLog;
+    EXPECT_NE(enableLog.find("Startup folder: "), std::string::npos);
+    EXPECT_NE(enableLog.find("Exit code: 0"), std::string::npos);
+
+    // The report goes to the named file; "/report" takes no switch as its file name.
+    const std::string reportFile = logs.file("report.txt");
+    ChildRun report = RunOptionsProgram("/report \"" + reportFile + "\"", logs);
+    EXPECT_EQ(report.exitCode, 0) << report.output;
+    const std::string expected = ReadFileBytes(WinePath(KRV_REPORT_CASES "/status-report.txt"));
+    EXPECT_EQ(ReadFileBytes(reportFile), expected);
+
+    ChildRun disable = RunOptionsProgram("/disable", logs);
+    EXPECT_EQ(disable.exitCode, 0) << disable.output;
+    EXPECT_FALSE(PathExists(kReaderPlugin));
+    EXPECT_TRUE(PathExists(logs.file("Korvane_krvpdfcfg_disable_64.log")));
+}
+
+TEST(OptionsProgramSwitches, FailedJobsAndMissingSwitchesGiveNonZeroExitCodes)
+{
+    RemoveHighlighterStatus();
+    ViewerInstallation installation;
+    InstallViewers(installation);
+    // No installation record and no plug-in beside the program: nothing to copy.
+    LogFolder logs;
+
+    ChildRun enable = RunOptionsProgram("/enable", logs);
+    EXPECT_EQ(enable.exitCode, 1) << enable.output;
+    EXPECT_FALSE(PathExists(kReaderPlugin));
+
+    ChildRun remove = RunOptionsProgram("/remove", logs);
+    EXPECT_EQ(remove.exitCode, 1);
+    EXPECT_NE(ReadFileBytes(logs.file("Korvane_krvpdfcfg_remove_64.log")).find("Uninstalling..."), std::string::npos);
+
+    ChildRun none = RunOptionsProgram("-report report", logs);
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.output.find("options dialog is not part of this build"), std::string::npos) << none.output;
+    EXPECT_TRUE(PathExists(logs.file("Korvane_krvpdfcfg_64.log")));
+
+    // A command line far longer than a file name still gets its log.
+    ChildRun longLine = RunOptionsProgram("/remove " + std::string(400, 'x'), logs);
+    EXPECT_EQ(longLine.exitCode, 1);
+    EXPECT_TRUE(PathExists(logs.file("Korvane_krvpdfcfg_remove " + std::string(73, 'x') + "_64.log")));
+}
+
+} // namespace
