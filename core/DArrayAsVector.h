@@ -8,7 +8,7 @@
 template <typename T>
 class DArrayAsVector : public DArray<T> {
 public:
-    static const int kInitialSlots = 32;
+    static constexpr int kInitialSlots = 32;
 
     DArrayAsVector() : DArray<T>(kInitialSlots) {}
 
