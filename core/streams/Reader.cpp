@@ -80,6 +80,14 @@ CCharBufferBase::CCharBufferBase(int64 size)
         throw std::bad_alloc();
 }
 
+CCharBufferBase::CCharBufferBase(int64 size, IAllocator* allocator)
+{
+    storage_.setAllocator(allocator);
+    storage_.allocate((size > 0 ? size : 0) + 2, false);
+    followStorage();
+    std::memset(data_, 0, static_cast<size_t>(capacity_));
+}
+
 CCharBufferBase::~CCharBufferBase() = default;
 
 void CCharBufferBase::followStorage()
@@ -109,6 +117,8 @@ void CCharBufferBase::growKeeping(int64 request)
 // ---- CReader: the bytes ----
 
 CReader::CReader(int64 capacity) : CCharBufferBase(capacity) {}
+
+CReader::CReader(int64 capacity, IAllocator* allocator) : CCharBufferBase(capacity, allocator) {}
 
 CReader::CReader(const void* data, int64 size) : CCharBufferBase(size > 0 ? size : 0)
 {

@@ -27,6 +27,9 @@ class CCharBufferBase {
 public:
     // size 0 works in 4 bytes inside the object; otherwise a heap block of at least size bytes.
     explicit CCharBufferBase(int64 size);
+    // A block of size + 2 bytes from allocator (null: the heap), which also serves every later
+    // growth; allocator_bad_alloc (size + 2) when it cannot be had.
+    CCharBufferBase(int64 size, IAllocator* allocator);
     virtual ~CCharBufferBase();
     CCharBufferBase(const CCharBufferBase&) = delete;
     CCharBufferBase& operator=(const CCharBufferBase&) = delete;
@@ -54,6 +57,8 @@ private:
 class CReader : public CCharBufferBase {
 public:
     explicit CReader(int64 capacity = 0);
+    // Storage of capacity + 2 bytes from allocator (CCharBufferBase).
+    CReader(int64 capacity, IAllocator* allocator);
     CReader(const void* data, int64 size);
     CReader& operator=(const CReader& other);
 
