@@ -4,6 +4,7 @@
 #include "StreamLog.h"
 #include "TextCompare.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -357,6 +358,29 @@ bool CReader::readDouble(double& out)
     for (int i = 7; i >= 0; --i)
         bits = (bits << 8) | b[i];
     std::memcpy(&out, &bits, sizeof(out));
+    return true;
+}
+
+bool ExtendedToDouble(const unsigned char bytes[10], double& out)
+{
+    uint64 mantissa = 0;
+    for (int i = 7; i >= 0; --i)
+        mantissa = (mantissa << 8) | bytes[i];
+    const int signAndExponent = bytes[8] | (bytes[9] << 8);
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    const int exponent = signAndExponent & 0x7FFF;
+    out = 0;
+    if (exponent == 0) {
+        out = negative ? -0.0 : 0.0;
+        return true;
+    }
+    // The largest double has the unbiased exponent 1023, which is 0x43FE here.
+    if (exponent > 0x43FE)
+        return false;
+    const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+    if (std::isinf(value))
+        return false;
+    out = negative ? -value : value;
     return true;
 }
 

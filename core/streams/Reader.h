@@ -23,6 +23,11 @@ void CheckReadSize(int64& n);
 int64 Scale(int64 a, int64 b, int32 c);
 int32 Scale(int32 a, int32 b, int32 c);
 
+// The double nearest to the 80-bit extended-format number in bytes (little-endian: 64-bit
+// mantissa with its explicit integer bit, then sign and 15-bit exponent). A zero exponent gives
+// 0; a value too large for a double (infinities and NaNs included) gives 0 and false.
+bool ExtendedToDouble(const unsigned char bytes[10], double& out);
+
 class CCharBufferBase {
 public:
     // size 0 works in 4 bytes inside the object; otherwise a heap block of at least size bytes.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -13,6 +15,39 @@ namespace {
 CReader ReaderOf(const std::string& bytes)
 {
     return CReader(bytes.data(), static_cast<int64>(bytes.size()));
+}
+
+TEST(ExtendedFormat, ConvertsToTheNearestDoubleOrRefusesTooLargeValues)
+{
+    const struct {
+        uint64 mantissa;
+        int signAndExponent;
+        bool ok;
+        double value;
+    } cases[] = {
+        {0x8000000000000000ULL, 0x3FFF, true, 1.0},
+        {0xA000000000000000ULL, 0xC000, true, -2.5},
+        {0xC000000000000000ULL, 0x3FFE, true, 0.75},
+        {0x8000000000000000ULL, 0x0000, true, 0.0},                      // zero exponent
+        {0xFFFFFFFFFFFFF800ULL, 0x43FE, true, std::numeric_limits<double>::max()},
+        {0x8000000000000000ULL, 0x3C01, true, std::numeric_limits<double>::min()},
+        {0x8000000000000000ULL, 0x3BCD, true, std::numeric_limits<double>::denorm_min()},
+        {0x8000000000000000ULL, 0x3000, true, 0.0},                      // below every double
+        {0xFFFFFFFFFFFFFFFFULL, 0x43FE, false, 0.0},                     // rounds past the largest
+        {0x8000000000000000ULL, 0x43FF, false, 0.0},
+        {0x8000000000000000ULL, 0x7FFF, false, 0.0},                     // infinity
+        {0xC000000000000000ULL, 0xFFFF, false, 0.0},                     // NaN
+    };
+    for (const auto& c : cases) {
+        unsigned char bytes[10];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>(c.mantissa >> (8 * i));
+        bytes[8] = static_cast<unsigned char>(c.signAndExponent);
+        bytes[9] = static_cast<unsigned char>(c.signAndExponent >> 8);
+        double out = 99;
+        EXPECT_EQ(ExtendedToDouble(bytes, out), c.ok) << std::hex << c.signAndExponent;
+        EXPECT_EQ(out, c.value) << std::hex << c.signAndExponent;
+    }
 }
 
 TEST(Reader, BytesThenEndAndSeekBounds)
