@@ -1,5 +1,6 @@
 #include "Reader.h"
 
+#include "DNarrowText.h"
 #include "DStreamBase.h"
 #include "StreamLog.h"
 #include "TextCompare.h"
@@ -567,7 +568,8 @@ int CReader::skipToChar(char c)
     return -1;
 }
 
-int CReader::readThroughChar(char c, int64 max, DString& out)
+template <typename Text>
+int CReader::readThroughCharInto(char c, int64 max, Text& out)
 {
     for (int64 n = 0; n < max && hasData(); ++n) {
         const char b = data_[position_++];
@@ -578,7 +580,18 @@ int CReader::readThroughChar(char c, int64 max, DString& out)
     return -1;
 }
 
-int CReader::readUntilMarker(const char* marker, int64 length, DString& out, int64 max, MarkerCompare compare)
+int CReader::readThroughChar(char c, int64 max, DString& out)
+{
+    return readThroughCharInto(c, max, out);
+}
+
+int CReader::readThroughChar(char c, int64 max, DNarrowText& out)
+{
+    return readThroughCharInto(c, max, out);
+}
+
+template <typename Text>
+int CReader::readUntilMarker(const char* marker, int64 length, Text& out, int64 max, MarkerCompare compare)
 {
     if (!marker || length <= 0)
         return -1;
@@ -599,6 +612,11 @@ int CReader::readUntilMarker(const char* marker, int64 length, DString& out, int
 }
 
 int CReader::readUntil(const char* marker, DString& out, int64 max)
+{
+    return readUntilMarker(marker, marker ? static_cast<int64>(std::strlen(marker)) : 0, out, max, MarkerCompare::Exact);
+}
+
+int CReader::readUntil(const char* marker, DNarrowText& out, int64 max)
 {
     return readUntilMarker(marker, marker ? static_cast<int64>(std::strlen(marker)) : 0, out, max, MarkerCompare::Exact);
 }

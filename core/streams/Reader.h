@@ -16,6 +16,7 @@
 #include "Types.h"
 
 class DStreamBase;
+class DNarrowText;
 
 // n > 0x70000000 throws std::bad_alloc; a negative n becomes 0.
 void CheckReadSize(int64& n);
@@ -143,9 +144,11 @@ public:
     int skipToChar(char c);
     // Up to max bytes until c (kept in out): 0, or -1 when max bytes or the end came first.
     int readThroughChar(char c, int64 max, DString& out);
+    int readThroughChar(char c, int64 max, DNarrowText& out);
     // Bytes appended to out until out ends with marker (kept): 0, or -1 at the end or after max
     // bytes (max <= 0: no limit).
     int readUntil(const char* marker, DString& out, int64 max);
+    int readUntil(const char* marker, DNarrowText& out, int64 max);
     int readUntilNoCase(const char* marker, DString& out, int64 max);
     // max < 0: no limit.
     int readUntilBytes(const void* bytes, int count, DString& out, int64 max);
@@ -165,7 +168,10 @@ protected:
 
 private:
     enum class MarkerCompare { Exact, NoCase };
-    int readUntilMarker(const char* marker, int64 length, DString& out, int64 max, MarkerCompare compare);
+    template <typename Text>
+    int readUntilMarker(const char* marker, int64 length, Text& out, int64 max, MarkerCompare compare);
+    template <typename Text>
+    int readThroughCharInto(char c, int64 max, Text& out);
 };
 
 class CCharWriteBuffer : public CReader {

@@ -1,5 +1,8 @@
 #include "Reader.h"
 
+#include "DNarrowText.h"
+#include "MemoryExceptions.h"
+
 #include "DStreamBase.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +12,61 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
 CReader ReaderOf(const std::string& bytes)
 {
     return CReader(bytes.data(), static_cast<int64>(bytes.size()));
+}
+
+TEST(NarrowText, GrowsByTheStringRuleAndKeepsItsText)
+{
+    DNarrowText text;
+    EXPECT_STREQ(text.str(), "");
+    std::vector<int64> limits;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        text.append(c);
+        expected += c;
+        if (limits.empty() || limits.back() != text.maxLength())
+            limits.push_back(text.maxLength());
+        ASSERT_LT(text.maxLength(), text.capacity());
+    }
+    EXPECT_EQ(limits, (std::vector<int64>{1, 3, 7, 15, 31, 63, 127, 255, 511, 1024, 4095}));
+    EXPECT_EQ(std::string(text.str()), expected);
+    text.clear();
+    EXPECT_EQ(text.length(), 0);
+    EXPECT_STREQ(text.str(), "");
+}
+
+// Refuses every request.
+class NoMemory : public IAllocator {
+public:
+    void* allocate(int64) override { return nullptr; }
+    void deallocate(void*) override {}
+};
+
+TEST(NarrowText, RefusedStorageThrowsAndReadersFillIt)
+{
+    NoMemory none;
+    DNarrowText refused(&none);
+    EXPECT_THROW(refused.append('x'), allocator_bad_alloc);
+    EXPECT_EQ(refused.length(), 0);
+
+    CReader reader("key=value;rest<END>tail", 23);
+    DNarrowText out;
+    EXPECT_EQ(reader.readThroughChar(';', 100, out), 0);
+    EXPECT_STREQ(out.str(), "key=value;");
+    EXPECT_EQ(reader.readUntil("<END>", out, 0), 0);
+    EXPECT_STREQ(out.str(), "key=value;rest<END>");
+    DNarrowText cut;
+    EXPECT_EQ(reader.readThroughChar('#', 2, cut), -1);
+    EXPECT_STREQ(cut.str(), "ta");
+    EXPECT_EQ(reader.readUntil("<END>", cut, 0), -1);
+    EXPECT_STREQ(cut.str(), "tail");
 }
 
 TEST(ExtendedFormat, ConvertsToTheNearestDoubleOrRefusesTooLargeValues)
