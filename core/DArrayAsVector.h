@@ -8,7 +8,7 @@
 template <typename T>
 class DArrayAsVector : public DArray<T> {
 public:
-    static const int kInitialSlots = 32;
+    static constexpr int kInitialSlots = 32;
 
     DArrayAsVector() : DArray<T>(kInitialSlots) {}
 
@@ -18,4 +18,11 @@ public:
         DArray<T>::append(item);
         return this->count() - 1;
     }
+
+    // Frees the current storage and takes records (from obtainStorage, capacity slots) as its
+    // own; the count is cut to the new capacity.
+    void adopt(int capacity, T* records) { this->adoptStorage(capacity, records); }
+
+    // Destroys and frees the records; the array is then empty (count 0) and grows anew.
+    void freeStorage() { this->releaseStorage(); }
 };

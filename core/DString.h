@@ -217,6 +217,8 @@ public:
     int64 find(const char* text, int64 start = 0) const;
     int64 findNoCase(const char* text, int64 start = 0) const;
     bool contains(const char* text) const;
+    // Ignoring ASCII case; false for a null or empty text.
+    bool containsNoCase(const char* text) const { return findNoCase(text, 0) != -1; }
     // The first byte at or after start that occurs in chars.
     int64 findFirstOf(const char* chars, int64 start = 0) const;
     int64 findLast(char ch) const;
@@ -274,6 +276,7 @@ public:
     // ASCII letters only; other bytes stay.
     void toLower();
     void toUpper();
+    void toLowerAscii() { toLower(); }
     // Every occurrence of from becomes to (null to: removed); inserted text is not searched
     // again. Null or empty from: nothing.
     void replaceAll(const char* from, const char* to);

@@ -9,9 +9,16 @@
 
 namespace {
 const int64 kMaxInt64 = std::numeric_limits<int64>::max();
+// The first buffer, then the work capacity it grows to at once (2048 units by the string rule).
+const int64 kFirstUnits = 128;
+const int64 kStartCapacity = 1024;
 } // namespace
 
-DString32::DString32(IAllocator* allocator) : buffer_(allocator) {}
+DString32::DString32(IAllocator* allocator) : buffer_(allocator)
+{
+    buffer_.allocate(kFirstUnits, false);
+    resetCapacity(kStartCapacity);
+}
 
 DString32::~DString32()
 {
@@ -37,6 +44,19 @@ void DString32::reserve(int64 n)
             std::memcpy(block, buffer_.data(), static_cast<size_t>(length_ + 1) * sizeof(char32_t));
         buffer_.replaceWithOwned(block, newCapacity);
     }
+    resetToBuffer();
+}
+
+void DString32::resetCapacity(int64 n)
+{
+    if (n < 0)
+        n = 0;
+    if (n >= kMaxInt64)
+        throw allocator_bad_alloc(static_cast<uint64>(n));
+    length_ = 0;
+    text_ = nullptr;
+    maxLength_ = 0;
+    buffer_.allocate(n + 1, n >= 64);
     resetToBuffer();
 }
 

@@ -11,7 +11,8 @@ class DString;
 
 class DString32 {
 public:
-    // No buffer yet; the first growth takes one from allocator (null: the heap).
+    // Empty, with room for 2047 code points from allocator (null: the heap);
+    // allocator_bad_alloc when that cannot be had.
     explicit DString32(IAllocator* allocator = nullptr);
     ~DString32();
     DString32(const DString32&) = delete;
@@ -19,6 +20,9 @@ public:
 
     // Room for n code points and the terminator; allocator_bad_alloc on failure.
     void reserve(int64 n);
+    // Discards the text and makes sure the buffer holds n code points and the terminator
+    // (growing by the string rule when n >= 64); allocator_bad_alloc on failure.
+    void resetCapacity(int64 n);
     // Appends one code point, growing to 2 x max length + 1 when full.
     void append(char32_t codePoint);
     // Appends the code points of length bytes of UTF-8 (length < 0: up to the NUL), decoded

@@ -113,6 +113,8 @@ public:
     ptrdiff_t maxLength() const { return static_cast<ptrdiff_t>(maxLength_); }
     ptrdiff_t capacity() const { return static_cast<ptrdiff_t>(buffer_.capacity()); }
     bool isEmpty() const { return length_ == 0; }
+    // The last unit; 0 for an empty string.
+    wchar_t lastChar() const { return length_ > 0 ? text_[length_ - 1] : 0; }
     wchar_t operator[](ptrdiff_t i) const { return text_[i]; }
     // min(length, size) units, the rest of out zero-filled; no NUL when the text fills out.
     void copyTo(wchar_t* out, ptrdiff_t size) const;

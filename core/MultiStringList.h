@@ -72,6 +72,23 @@ public:
     // The last item that starts with text.
     int32 findLastWithPrefix(const Char* text) const;
 
+    // Appends text unless an equal item (case-sensitive, or ignoring ASCII case) is listed;
+    // true when appended.
+    bool appendUnique(const Char* text)
+    {
+        if (find(text) >= 0)
+            return false;
+        append(text);
+        return true;
+    }
+    bool appendUniqueNoCase(const Char* text)
+    {
+        if (findNoCase(text) >= 0)
+            return false;
+        append(text);
+        return true;
+    }
+
     // ---- Comparison and order ----
     // Equal counts and every item equal, case-sensitive.
     bool equals(const MultiStringList& other) const;

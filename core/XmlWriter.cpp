@@ -16,7 +16,12 @@ CXmlWriter::CXmlWriter(IAllocator* allocator)
     : textHider_(LibraryTextHider()), blocks_(allocator, 128, 128),
       arena_(allocator, kArenaBlockSize)
 {
-    appendText(kDeclaration);
+    try {
+        appendText(kDeclaration);
+    } catch (...) {
+        releaseTextBuffer();
+        throw;
+    }
 }
 
 CXmlWriter::~CXmlWriter() = default;
@@ -125,6 +130,14 @@ void CXmlWriter::reset()
     blocks_.clear();
     arena_.reset();
     pending_.clear();
+    level_ = 0;
+}
+
+void CXmlWriter::releaseTextBuffer()
+{
+    pending_.freeStorage();
+    arena_.clear();
+    blocks_.freeAll();
     level_ = 0;
 }
 

@@ -45,6 +45,9 @@ public:
     void reset();
     // reset, then the declaration.
     void startDocument();
+    // Empties the document and gives the text buffer's memory back: the pending text's
+    // storage, every arena block and the block list's segments. The writer stays usable.
+    void releaseTextBuffer();
     // Writes the document into the file (created or emptied). 0; -1 when the file cannot be
     // created or a write fails (the file is closed either way and may hold part of the
     // document). Defined with the files of the system library.

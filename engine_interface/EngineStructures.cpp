@@ -5,6 +5,7 @@
 #include "TextCompare.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -138,6 +139,25 @@ void SetTextAt4(void* record, const char* text)
 void SetTextAt46(void* record, const char* text)
 {
     CopyTextBounded(static_cast<char*>(record) + 46, text, 40);
+}
+
+void* MemberAt28(void* record)
+{
+    return record ? static_cast<char*>(record) + 28 : nullptr;
+}
+
+void* MemberAt36(void* record)
+{
+    return record ? static_cast<char*>(record) + 36 : nullptr;
+}
+
+void* PointerAt8(const void* record)
+{
+    if (!record)
+        return nullptr;
+    void* pointer;
+    std::memcpy(&pointer, static_cast<const char*>(record) + 8, sizeof(pointer));
+    return pointer;
 }
 
 void EngineTextBuffer::copyFrom(const EngineTextBuffer& source)

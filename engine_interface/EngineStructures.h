@@ -179,6 +179,11 @@ void CopyTextBounded(char* target, const char* source, int capacity);
 // Copies text into the 40-character field at byte 4 or at byte 46 of a record.
 void SetTextAt4(void* record, const char* text);
 void SetTextAt46(void* record, const char* text);
+// The address of the member at byte 28 or at byte 36 of a record; null for a null record.
+void* MemberAt28(void* record);
+void* MemberAt36(void* record);
+// The pointer held at byte 8 of a record (read bytewise, any alignment); null for a null record.
+void* PointerAt8(const void* record);
 
 // A text buffer {length; capacity; text} with a 24-byte record and an int32 beside it.
 struct EngineRecord24 {

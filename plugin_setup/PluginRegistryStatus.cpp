@@ -28,12 +28,6 @@ const char kEnabled[] = "Enabled";
 // The first three reinstall checks of the process are logged.
 std::atomic<int> g_reinstallChecksLogged {0};
 
-bool EqualNoCaseWide(const wchar_t* a, const wchar_t* b)
-{
-    const ptrdiff_t length = WideTextLength(a);
-    return length == WideTextLength(b) && EqualNoCase(a, b, length);
-}
-
 void JoinItems(const DWStringList& list, DString& out)
 {
     for (int i = 0; i < list.count(); ++i) {
@@ -56,12 +50,7 @@ void AppendLocalTime(const CTime& time, DString& out)
 
 bool AppendUniqueNoCase(DWStringList& list, const wchar_t* item)
 {
-    for (int i = 0; i < list.count(); ++i) {
-        if (EqualNoCaseWide(list.item(i), item))
-            return false;
-    }
-    list.append(item);
-    return true;
+    return list.appendUniqueNoCase(item);
 }
 
 KrvHitlumePluginRegistryStatus::KrvHitlumePluginRegistryStatus() : pluginFile(kPluginFileName)
@@ -75,6 +64,16 @@ void KrvHitlumePluginRegistryStatus::setKeyPath(const char* path)
         GetPluginRegistryPath(keyPath_, pluginFile.str());
     else
         keyPath_ = path;
+}
+
+void KrvHitlumePluginRegistryStatus::ReleaseValues()
+{
+    pluginFile.freeStorage();
+    InstalledPlugins.clear();
+    WhitelistFiles.clear();
+    pluginSourcePath.clear();
+    InstallDir.clear();
+    Version.clear();
 }
 
 bool KrvHitlumePluginRegistryStatus::ReadView(REGSAM view, bool keepExistingOnly)

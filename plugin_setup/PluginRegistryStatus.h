@@ -27,6 +27,10 @@ public:
     };
 
     KrvHitlumePluginRegistryStatus();
+    // Empties the texts and lists before the installed flag: the plug-in file name (its storage
+    // given back), both file lists, the source path, the install folder and the version. The
+    // record stays usable.
+    void ReleaseValues();
 
     // Open the key under HKEY_LOCAL_MACHINE for reading in the 64-bit or the 32-bit view; false
     // when it does not open, else ReadValues and true.

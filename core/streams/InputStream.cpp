@@ -87,6 +87,11 @@ CInputStreamBuffer::CInputStreamBuffer(const krvInputStream* source, int bufferS
     attachStream(source, false);
 }
 
+CInputStreamBuffer::CInputStreamBuffer(IAllocator* allocator)
+    : CReader(kDefaultWindow, allocator), windowCapacity_(kDefaultWindow)
+{
+}
+
 CInputStreamBuffer::~CInputStreamBuffer()
 {
     krvInputStream* stream = reader_.getStream();
@@ -176,4 +181,12 @@ int64 CInputStreamBuffer::callExtra(int64 a, int64 b)
 {
     krvInputStream* stream = reader_.getStream();
     return stream->extraCallback ? stream->extraCallback(stream->userData, a, b) : 0;
+}
+
+CInputStreamBuffer& CInputStreamBufferHolder::attachNew(const krvInputStream* source)
+{
+    buffer_.reset();
+    buffer_.reset(new CInputStreamBuffer(allocator_));
+    buffer_->attachStream(source, false);
+    return *buffer_;
 }

@@ -6,6 +6,8 @@
 #include "Reader.h"
 #include "krvInputStream.h"
 
+#include <memory>
+
 class krvInputStreamReader {
 public:
     krvInputStreamReader();
@@ -40,8 +42,13 @@ protected:
 
 class CInputStreamBuffer : public CReader {
 public:
+    static constexpr int kDefaultWindow = 2048;
+
     explicit CInputStreamBuffer(int bufferSize = 2048);
     CInputStreamBuffer(const krvInputStream* source, int bufferSize = 2048);
+    // A 2048-byte window whose storage (2050 bytes) comes from allocator (null: the heap);
+    // allocator_bad_alloc (2050) when it cannot be had.
+    explicit CInputStreamBuffer(IAllocator* allocator);
     ~CInputStreamBuffer() override;
 
     // Copies the stream's record (the stream's owner must outlive the buffer) and rewinds. With
@@ -74,6 +81,22 @@ private:
     int64 windowLength_ = -1;
     krvInputStreamReader reader_;
     int64 streamPermille_ = 0;
+};
+
+// Owns one CInputStreamBuffer at a time, made with its allocator.
+class CInputStreamBufferHolder {
+public:
+    explicit CInputStreamBufferHolder(IAllocator* allocator = nullptr) : allocator_(allocator) {}
+
+    // Deletes the held buffer and makes a new one (allocator_bad_alloc when its storage cannot
+    // be had; the holder is then empty) attached to source without owning the stream.
+    CInputStreamBuffer& attachNew(const krvInputStream* source);
+    // Null before the first attachNew.
+    CInputStreamBuffer* buffer() const { return buffer_.get(); }
+
+private:
+    IAllocator* allocator_;
+    std::unique_ptr<CInputStreamBuffer> buffer_;
 };
 
 // Throws the file error for a seek outside a stream ("Invalid seek location p in file of size

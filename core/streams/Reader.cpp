@@ -1,9 +1,11 @@
 #include "Reader.h"
 
+#include "DNarrowText.h"
 #include "DStreamBase.h"
 #include "StreamLog.h"
 #include "TextCompare.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -80,6 +82,14 @@ CCharBufferBase::CCharBufferBase(int64 size)
         throw std::bad_alloc();
 }
 
+CCharBufferBase::CCharBufferBase(int64 size, IAllocator* allocator)
+{
+    storage_.setAllocator(allocator);
+    storage_.allocate((size > 0 ? size : 0) + 2, false);
+    followStorage();
+    std::memset(data_, 0, static_cast<size_t>(capacity_));
+}
+
 CCharBufferBase::~CCharBufferBase() = default;
 
 void CCharBufferBase::followStorage()
@@ -109,6 +119,8 @@ void CCharBufferBase::growKeeping(int64 request)
 // ---- CReader: the bytes ----
 
 CReader::CReader(int64 capacity) : CCharBufferBase(capacity) {}
+
+CReader::CReader(int64 capacity, IAllocator* allocator) : CCharBufferBase(capacity, allocator) {}
 
 CReader::CReader(const void* data, int64 size) : CCharBufferBase(size > 0 ? size : 0)
 {
@@ -350,6 +362,29 @@ bool CReader::readDouble(double& out)
     return true;
 }
 
+bool ExtendedToDouble(const unsigned char bytes[10], double& out)
+{
+    uint64 mantissa = 0;
+    for (int i = 7; i >= 0; --i)
+        mantissa = (mantissa << 8) | bytes[i];
+    const int signAndExponent = bytes[8] | (bytes[9] << 8);
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    const int exponent = signAndExponent & 0x7FFF;
+    out = 0;
+    if (exponent == 0) {
+        out = negative ? -0.0 : 0.0;
+        return true;
+    }
+    // The largest double has the unbiased exponent 1023, which is 0x43FE here.
+    if (exponent > 0x43FE)
+        return false;
+    const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+    if (std::isinf(value))
+        return false;
+    out = negative ? -value : value;
+    return true;
+}
+
 // A count from the data is not trusted: values are read while data lasts.
 void CReader::readInt32Array(DPtrArray<int32>& out)
 {
@@ -533,7 +568,8 @@ int CReader::skipToChar(char c)
     return -1;
 }
 
-int CReader::readThroughChar(char c, int64 max, DString& out)
+template <typename Text>
+int CReader::readThroughCharInto(char c, int64 max, Text& out)
 {
     for (int64 n = 0; n < max && hasData(); ++n) {
         const char b = data_[position_++];
@@ -544,7 +580,18 @@ int CReader::readThroughChar(char c, int64 max, DString& out)
     return -1;
 }
 
-int CReader::readUntilMarker(const char* marker, int64 length, DString& out, int64 max, MarkerCompare compare)
+int CReader::readThroughChar(char c, int64 max, DString& out)
+{
+    return readThroughCharInto(c, max, out);
+}
+
+int CReader::readThroughChar(char c, int64 max, DNarrowText& out)
+{
+    return readThroughCharInto(c, max, out);
+}
+
+template <typename Text>
+int CReader::readUntilMarker(const char* marker, int64 length, Text& out, int64 max, MarkerCompare compare)
 {
     if (!marker || length <= 0)
         return -1;
@@ -565,6 +612,11 @@ int CReader::readUntilMarker(const char* marker, int64 length, DString& out, int
 }
 
 int CReader::readUntil(const char* marker, DString& out, int64 max)
+{
+    return readUntilMarker(marker, marker ? static_cast<int64>(std::strlen(marker)) : 0, out, max, MarkerCompare::Exact);
+}
+
+int CReader::readUntil(const char* marker, DNarrowText& out, int64 max)
 {
     return readUntilMarker(marker, marker ? static_cast<int64>(std::strlen(marker)) : 0, out, max, MarkerCompare::Exact);
 }

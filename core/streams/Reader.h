@@ -16,6 +16,7 @@
 #include "Types.h"
 
 class DStreamBase;
+class DNarrowText;
 
 // n > 0x70000000 throws std::bad_alloc; a negative n becomes 0.
 void CheckReadSize(int64& n);
@@ -23,10 +24,18 @@ void CheckReadSize(int64& n);
 int64 Scale(int64 a, int64 b, int32 c);
 int32 Scale(int32 a, int32 b, int32 c);
 
+// The double nearest to the 80-bit extended-format number in bytes (little-endian: 64-bit
+// mantissa with its explicit integer bit, then sign and 15-bit exponent). A zero exponent gives
+// 0; a value too large for a double (infinities and NaNs included) gives 0 and false.
+bool ExtendedToDouble(const unsigned char bytes[10], double& out);
+
 class CCharBufferBase {
 public:
     // size 0 works in 4 bytes inside the object; otherwise a heap block of at least size bytes.
     explicit CCharBufferBase(int64 size);
+    // A block of size + 2 bytes from allocator (null: the heap), which also serves every later
+    // growth; allocator_bad_alloc (size + 2) when it cannot be had.
+    CCharBufferBase(int64 size, IAllocator* allocator);
     virtual ~CCharBufferBase();
     CCharBufferBase(const CCharBufferBase&) = delete;
     CCharBufferBase& operator=(const CCharBufferBase&) = delete;
@@ -54,6 +63,8 @@ private:
 class CReader : public CCharBufferBase {
 public:
     explicit CReader(int64 capacity = 0);
+    // Storage of capacity + 2 bytes from allocator (CCharBufferBase).
+    CReader(int64 capacity, IAllocator* allocator);
     CReader(const void* data, int64 size);
     CReader& operator=(const CReader& other);
 
@@ -133,9 +144,11 @@ public:
     int skipToChar(char c);
     // Up to max bytes until c (kept in out): 0, or -1 when max bytes or the end came first.
     int readThroughChar(char c, int64 max, DString& out);
+    int readThroughChar(char c, int64 max, DNarrowText& out);
     // Bytes appended to out until out ends with marker (kept): 0, or -1 at the end or after max
     // bytes (max <= 0: no limit).
     int readUntil(const char* marker, DString& out, int64 max);
+    int readUntil(const char* marker, DNarrowText& out, int64 max);
     int readUntilNoCase(const char* marker, DString& out, int64 max);
     // max < 0: no limit.
     int readUntilBytes(const void* bytes, int count, DString& out, int64 max);
@@ -155,7 +168,10 @@ protected:
 
 private:
     enum class MarkerCompare { Exact, NoCase };
-    int readUntilMarker(const char* marker, int64 length, DString& out, int64 max, MarkerCompare compare);
+    template <typename Text>
+    int readUntilMarker(const char* marker, int64 length, Text& out, int64 max, MarkerCompare compare);
+    template <typename Text>
+    int readThroughCharInto(char c, int64 max, Text& out);
 };
 
 class CCharWriteBuffer : public CReader {

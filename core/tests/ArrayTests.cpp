@@ -1,4 +1,5 @@
 #include "DArray.h"
+#include "DArrayAsVector.h"
 #include "DOwningPointer.h"
 #include "DPtrArray.h"
 
@@ -180,6 +181,34 @@ TEST(DArray, AdoptStorageReplacesTheStorageAndCutsTheCount)
     EXPECT_EQ(array.count(), 0);
     array.append("again");
     EXPECT_EQ(array[0], "again");
+}
+
+TEST(DArrayAsVector, AdoptTakesRecordsAndFreeStorageEmptiesTheTable)
+{
+    DArrayAsVector<std::string> table;
+    EXPECT_EQ(table.capacity(), DArrayAsVector<std::string>::kInitialSlots);
+    EXPECT_EQ(table.append("a"), 0);
+    EXPECT_EQ(table.append("b"), 1);
+    EXPECT_EQ(table.append("c"), 2);
+
+    std::string* records = table.obtainStorage(2);
+    ASSERT_NE(records, nullptr);
+    records[0] = "x";
+    records[1] = "y";
+    table.adopt(2, records);
+    EXPECT_EQ(table.data(), records);
+    EXPECT_EQ(table.capacity(), 2);
+    ASSERT_EQ(table.count(), 2); // never more records than slots
+    EXPECT_EQ(table[1], "y");
+    EXPECT_EQ(table.append("z"), 2);
+    EXPECT_EQ(table[0], "x");
+
+    table.freeStorage();
+    EXPECT_EQ(table.data(), nullptr);
+    EXPECT_EQ(table.capacity(), 0);
+    EXPECT_EQ(table.count(), 0); // no count left pointing past freed records
+    EXPECT_EQ(table.append("again"), 0);
+    EXPECT_EQ(table[0], "again");
 }
 
 TEST(DPtrArray, AdoptStorageGivesTheOldBlockBackToTheAllocator)

@@ -93,21 +93,21 @@ TEST(DString32AppendUtf8, NulTerminatedFormAndNull)
 TEST(DString32, GrowthAndMembers)
 {
     DString32 s;
-    EXPECT_EQ(s.capacity(), 0);
+    EXPECT_EQ(s.capacity(), 2048); // room for the writer's work from the start
+    EXPECT_EQ(s.maxLength(), 2047);
+    EXPECT_EQ(s.length(), 0);
     EXPECT_EQ(s.str()[0], 0u);
     EXPECT_EQ(s.at(0), 0u);
-    s.append(U'a');
-    EXPECT_EQ(s.capacity(), 2);
     std::vector<int64> capacities;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         s.append(static_cast<char32_t>(0x1F600 + i % 5));
         if (capacities.empty() || capacities.back() != s.capacity())
             capacities.push_back(s.capacity());
     }
-    EXPECT_EQ(capacities, (std::vector<int64>{4, 8, 16, 32, 64, 128, 256, 512, 2048, 4096}));
-    EXPECT_EQ(s.length(), 3001);
-    EXPECT_EQ(s.at(1), static_cast<char32_t>(0x1F600));
-    EXPECT_EQ(s.at(3001), 0u);
+    EXPECT_EQ(capacities, (std::vector<int64>{2048, 4096, 8192}));
+    EXPECT_EQ(s.length(), 5000);
+    EXPECT_EQ(s.at(1), static_cast<char32_t>(0x1F601));
+    EXPECT_EQ(s.at(5000), 0u);
     EXPECT_EQ(s.at(-1), 0u);
     s.blankAt(1);
     EXPECT_EQ(s.at(1), U' ');
@@ -116,16 +116,42 @@ TEST(DString32, GrowthAndMembers)
     EXPECT_EQ(s.length(), 0);
     EXPECT_EQ(s.str()[0], 0u);
     s.reserve(10000);
-    EXPECT_EQ(s.capacity(), 10001);
-    EXPECT_EQ(s.maxLength(), 10000);
+    EXPECT_EQ(s.capacity(), 16384);
+    EXPECT_EQ(s.maxLength(), 16383);
+}
+
+TEST(DString32, ResetCapacityDiscardsTheTextAndKeepsALargeEnoughBuffer)
+{
+    struct Case {
+        int64 n;
+        int64 capacity;
+    };
+    // From the 2048-unit start: a buffer larger than n + 1 stays; else it grows by the string
+    // rule (n >= 64).
+    const Case cases[] = {{0, 2048}, {100, 2048}, {2047, 4096}, {2048, 4096}, {5000, 5001}, {-3, 2048}};
+    for (const Case& c : cases) {
+        DString32 s;
+        s.appendUtf8("text");
+        s.resetCapacity(c.n);
+        EXPECT_EQ(s.capacity(), c.capacity) << c.n;
+        EXPECT_EQ(s.maxLength(), c.capacity - 1) << c.n;
+        EXPECT_EQ(s.length(), 0) << c.n;
+        EXPECT_EQ(s.str()[0], 0u) << c.n;
+        s.appendUtf8("ok");
+        EXPECT_EQ(s.at(1), U'k') << c.n;
+    }
+    DString32 s;
+    EXPECT_THROW(s.resetCapacity(std::numeric_limits<int64>::max() / 2), allocator_bad_alloc);
+    s.appendUtf8("after"); // a failed reset leaves a usable, empty string
+    EXPECT_EQ(s.length(), 5);
 }
 
 TEST(DString32, ReserveKeepsTheText)
 {
     DString32 s;
     s.appendUtf8("hello");
-    s.reserve(700);
-    EXPECT_EQ(s.capacity(), 1024);
+    s.reserve(3000);
+    EXPECT_EQ(s.capacity(), 4096);
     EXPECT_EQ(s.length(), 5);
     EXPECT_EQ(s.at(4), U'o');
     EXPECT_THROW(s.reserve(std::numeric_limits<int64>::max()), allocator_bad_alloc);

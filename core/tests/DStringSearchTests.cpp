@@ -109,4 +109,20 @@ TEST(DStringSearch, BlankText)
     EXPECT_FALSE(DString(" . ").isBlank());
 }
 
+TEST(DStringSearch, ContainsNoCaseAndLowerAscii)
+{
+    const DString s("Plug_Ins\\KrvHitlume.API");
+    const struct {
+        const char* part;
+        bool found;
+    } cases[] = {{"krvhitlume.api", true}, {"PLUG_INS", true}, {"s\\k", true}, {"api ", false}, {"", false}, {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(s.containsNoCase(c.part), c.found) << (c.part ? c.part : "(null)");
+    EXPECT_FALSE(s.contains("krvhitlume"));
+
+    DString lower("MiXeD \xC4 9Z");
+    lower.toLowerAscii();
+    EXPECT_STREQ(lower.str(), "mixed \xC4 9z");
+}
+
 } // namespace

@@ -463,4 +463,19 @@ TEST(DWStringUtf8, LongTextGrowsOnce)
     EXPECT_EQ(fromUtf8.length(), 2000);
 }
 
+TEST(DWStringAccess, LastCharAndAssignFromItself)
+{
+    DWString s;
+    EXPECT_EQ(s.lastChar(), 0);
+    s.assign(L"ab\u00E9");
+    EXPECT_EQ(s.lastChar(), L'\u00E9');
+    s.assign(s); // the same text: nothing changes
+    EXPECT_STREQ(s.str(), L"ab\u00E9");
+    DWString other;
+    other.assign(s);
+    EXPECT_STREQ(other.str(), L"ab\u00E9");
+    other.clear();
+    EXPECT_EQ(other.lastChar(), 0);
+}
+
 } // namespace

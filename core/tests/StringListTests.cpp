@@ -519,4 +519,22 @@ TEST(StringPairList, DeferredRebuildNeverReadsAMovedBlock)
     EXPECT_EQ(pairs.textBlockLength(), 13);
 }
 
+TEST(StringListLookups, AppendUniqueComparesExactlyOrIgnoringCase)
+{
+    DStringList list;
+    EXPECT_TRUE(list.appendUnique("Alpha"));
+    EXPECT_FALSE(list.appendUnique("Alpha"));
+    EXPECT_TRUE(list.appendUnique("alpha")); // case-sensitive
+    EXPECT_FALSE(list.appendUniqueNoCase("ALPHA"));
+    EXPECT_TRUE(list.appendUniqueNoCase("Beta"));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_STREQ(list.item(2), "Beta");
+
+    DWStringList wide;
+    EXPECT_TRUE(wide.appendUniqueNoCase(L"C:\\Plug_Ins\\A.api"));
+    EXPECT_FALSE(wide.appendUniqueNoCase(L"c:\\plug_ins\\a.API"));
+    EXPECT_TRUE(wide.appendUniqueNoCase(L"C:\\Plug_Ins\\B.api"));
+    EXPECT_EQ(wide.count(), 2);
+}
+
 } // namespace

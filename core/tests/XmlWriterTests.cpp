@@ -1,5 +1,6 @@
 // CXmlWriter: document layout, escaping, CDATA, names, element writers, the block buffer, and
 // round trips of awkward values through CXmlReader.
+#include "CountingAllocator.h"
 #include "DArray.h"
 #include "DPagedArray.h"
 #include "DString.h"
@@ -257,6 +258,32 @@ TEST(XmlWriterBuffer, FullBlocksAndPendingText)
     expected += large;
     EXPECT_EQ(Document(writer), expected);
     EXPECT_EQ(writer.documentLength(), static_cast<int64>(expected.size()));
+}
+
+TEST(XmlWriterBuffer, ReleaseTextBufferGivesEveryBlockBack)
+{
+    CountingAllocator allocator;
+    {
+        CXmlWriter writer(&allocator);
+        const std::string text(25000, 'x');
+        writer.beginElement("T");
+        writer.appendText(text.c_str());
+        ASSERT_GT(writer.blockCount(), 20);
+        ASSERT_GT(allocator.outstanding(), 0);
+
+        writer.releaseTextBuffer();
+        EXPECT_EQ(allocator.outstanding(), 0);
+        EXPECT_EQ(writer.blockCount(), 0);
+        EXPECT_EQ(writer.documentLength(), 0);
+        EXPECT_EQ(writer.level(), 0);
+
+        // The writer goes on with new storage.
+        writer.startDocument();
+        writer.appendText(text.c_str());
+        EXPECT_EQ(Document(writer), kDeclaration + text);
+    }
+    EXPECT_EQ(allocator.outstanding(), 0);
+    EXPECT_EQ(allocator.foreignReturns, 0);
 }
 
 // An allocator that refuses every request after a number of them.

@@ -169,6 +169,26 @@ TEST(EngineFileInfo, FileTypeNamesAndSizesOfTheLargerRecord)
     EXPECT_EQ(target.info.structSize, 2176);
 }
 
+TEST(EngineRecordAccess, MembersAt28And36AndThePointerAt8)
+{
+    alignas(8) unsigned char record[48] = {};
+    EXPECT_EQ(MemberAt28(record), record + 28);
+    EXPECT_EQ(MemberAt36(record), record + 36);
+    EXPECT_EQ(PointerAt8(record), nullptr);
+    int target = 0;
+    void* stored = &target;
+    std::memcpy(record + 8, &stored, sizeof(stored));
+    EXPECT_EQ(PointerAt8(record), &target);
+    // Writing through the member addresses reaches exactly those bytes.
+    const int32 value = 0x01020304;
+    std::memcpy(MemberAt36(record), &value, sizeof(value));
+    EXPECT_EQ(record[36], 0x04);
+    EXPECT_EQ(record[35], 0);
+    EXPECT_EQ(MemberAt28(nullptr), nullptr);
+    EXPECT_EQ(MemberAt36(nullptr), nullptr);
+    EXPECT_EQ(PointerAt8(nullptr), nullptr);
+}
+
 TEST(EngineText, BoundedCopyAppendAndComparison)
 {
     char field[6];

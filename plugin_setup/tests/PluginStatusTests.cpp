@@ -51,6 +51,37 @@ TEST(PluginStatusRecord, StartsWithItsDefaults)
     EXPECT_TRUE(status.pluginSourcePath.isEmpty());
 }
 
+TEST(PluginStatusRecord, ReleaseValuesEmptiesTheTextsAndListsOnly)
+{
+    KrvHitlumePluginRegistryStatus status;
+    status.InstalledPlugins.append(L"C:\\viewer\\plug_ins\\krvhitlume.api");
+    status.WhitelistFiles.append(L"C:\\viewer\\whitelist.txt");
+    status.pluginSourcePath.assign(L"C:\\source\\krvhitlume.api");
+    status.InstallDir.assign(L"C:\\source");
+    status.Version.assign(L"3.1");
+    status.ArVersion = 11;
+    status.Enabled = true;
+    status.installed = true;
+    status.statusText = "kept";
+
+    status.ReleaseValues();
+    EXPECT_TRUE(status.pluginFile.isEmpty());
+    EXPECT_EQ(status.InstalledPlugins.count(), 0);
+    EXPECT_EQ(status.WhitelistFiles.count(), 0);
+    EXPECT_TRUE(status.pluginSourcePath.isEmpty());
+    EXPECT_TRUE(status.InstallDir.isEmpty());
+    EXPECT_TRUE(status.Version.isEmpty());
+    EXPECT_EQ(status.ArVersion, 11u);
+    EXPECT_TRUE(status.Enabled && status.installed);
+    EXPECT_STREQ(status.statusText.str(), "kept");
+
+    // The record stays usable.
+    status.pluginFile = "krvhitlume.api";
+    EXPECT_TRUE(AppendUniqueNoCase(status.InstalledPlugins, L"C:\\A.api"));
+    EXPECT_FALSE(AppendUniqueNoCase(status.InstalledPlugins, L"c:\\a.API"));
+    EXPECT_EQ(status.InstalledPlugins.count(), 1);
+}
+
 TEST(PluginStatusRead, NoKeyInEitherViewShowsNoInstallation)
 {
     StatusKeys keys;

@@ -1,4 +1,5 @@
 #include "CommandLineProgram.h"
+#include "SetupText.h"
 #include "WhitelistLines.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,36 @@ TEST(WhitelistLineEdits, RemovingKeepsForeignLinesInOrder)
     EXPECT_EQ(RemoveWhitelistLines(lines), 5);
     EXPECT_EQ(Items(lines), std::vector<std::string>({"a", "b"}));
     EXPECT_EQ(RemoveWhitelistLines(lines), 0);
+}
+
+TEST(SetupAsciiHelpers, CaseChangesTouchOnlyAsciiLetters)
+{
+    EXPECT_EQ(AsciiToLower('Q'), 'q');
+    EXPECT_EQ(AsciiToLower('q'), 'q');
+    EXPECT_EQ(AsciiToUpper('z'), 'Z');
+    EXPECT_EQ(AsciiToUpper('@'), '@');
+    EXPECT_EQ(AsciiToLower('\xC4'), '\xC4');
+
+    char text[] = "Mixed Case 1-\xC4z";
+    AsciiLowerInPlace(text);
+    EXPECT_STREQ(text, "mixed case 1-\xC4z");
+    AsciiUpperInPlace(text);
+    EXPECT_STREQ(text, "MIXED CASE 1-\xC4Z");
+    AsciiLowerInPlace(nullptr);
+    AsciiUpperInPlace(nullptr);
+}
+
+TEST(SetupAsciiHelpers, Hex2HasAtLeastTwoDigits)
+{
+    const struct {
+        unsigned int value;
+        const char* text;
+    } cases[] = {{0, "00"}, {7, "07"}, {0x1F, "1f"}, {0xABC, "abc"}, {0xFFFFFFFF, "ffffffff"}};
+    DString out("old");
+    for (const auto& c : cases) {
+        FormatHex2(out, c.value);
+        EXPECT_STREQ(out.str(), c.text);
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "InputStream.h"
 
+#include "MemoryExceptions.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -32,6 +35,36 @@ struct MemorySource {
     int releases = 0;
     krvInputStream record;
 };
+
+// Heap blocks, counted by size; refuses every request once refuse is set.
+class SizeRecordingAllocator : public IAllocator {
+public:
+    void* allocate(int64 size) override
+    {
+        if (refuse)
+            return nullptr;
+        sizes.push_back(size);
+        ++live;
+        return std::malloc(static_cast<size_t>(size));
+    }
+    void deallocate(void* block) override
+    {
+        if (block)
+            --live;
+        std::free(block);
+    }
+    bool refuse = false;
+    int live = 0;
+    std::vector<int64> sizes;
+};
+
+std::string Letters(int n)
+{
+    std::string bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += static_cast<char>('a' + i % 26);
+    return bytes;
+}
 
 TEST(InputStreamRecord, ClearCopyAndSize)
 {
@@ -145,3 +178,53 @@ TEST(InputStreamBuffer, CallbackClaimingTooMuchIsNotBelieved)
 }
 
 } // namespace
+
+TEST(InputStreamBuffer, StorageFromAnAllocatorServesTheWholeStream)
+{
+    const std::string bytes = Letters(7000);
+    MemorySource source(bytes);
+    SizeRecordingAllocator allocator;
+    {
+        CInputStreamBuffer buffer(&allocator);
+        ASSERT_EQ(allocator.sizes, std::vector<int64>{2050});
+        buffer.attachStream(&source.record, false);
+        std::string all(bytes.size(), 0);
+        EXPECT_EQ(buffer.read(&all[0], static_cast<int64>(all.size())), static_cast<int64>(bytes.size()));
+        EXPECT_EQ(all, bytes);
+        EXPECT_EQ(buffer.windowLength(), 7000 - 3 * 2048); // windows of 2048 bytes
+    }
+    EXPECT_EQ(allocator.live, 0);
+
+    allocator.refuse = true;
+    EXPECT_THROW(CInputStreamBuffer refused(&allocator), allocator_bad_alloc);
+    EXPECT_EQ(source.releases, 0);
+}
+
+TEST(InputStreamBuffer, HolderReplacesItsBufferAndNeverOwnsTheStream)
+{
+    MemorySource first(Letters(3000));
+    MemorySource second("second stream");
+    SizeRecordingAllocator allocator;
+    {
+        CInputStreamBufferHolder holder(&allocator);
+        EXPECT_EQ(holder.buffer(), nullptr);
+        CInputStreamBuffer& a = holder.attachNew(&first.record);
+        EXPECT_EQ(&a, holder.buffer());
+        char head[4] = {};
+        EXPECT_EQ(a.read(head, 3), 3);
+        EXPECT_STREQ(head, "abc");
+
+        CInputStreamBuffer& b = holder.attachNew(&second.record);
+        EXPECT_EQ(allocator.live, 1); // the first buffer is gone
+        std::string text(13, 0);
+        EXPECT_EQ(b.read(&text[0], 13), 13);
+        EXPECT_EQ(text, "second stream");
+
+        allocator.refuse = true;
+        EXPECT_THROW(holder.attachNew(&first.record), allocator_bad_alloc);
+        EXPECT_EQ(holder.buffer(), nullptr);
+    }
+    EXPECT_EQ(allocator.live, 0);
+    EXPECT_EQ(first.releases, 0);
+    EXPECT_EQ(second.releases, 0);
+}

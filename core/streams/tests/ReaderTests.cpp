@@ -1,18 +1,105 @@
 #include "Reader.h"
 
+#include "DNarrowText.h"
+#include "MemoryExceptions.h"
+
 #include "DStreamBase.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
 CReader ReaderOf(const std::string& bytes)
 {
     return CReader(bytes.data(), static_cast<int64>(bytes.size()));
+}
+
+TEST(NarrowText, GrowsByTheStringRuleAndKeepsItsText)
+{
+    DNarrowText text;
+    EXPECT_STREQ(text.str(), "");
+    std::vector<int64> limits;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        text.append(c);
+        expected += c;
+        if (limits.empty() || limits.back() != text.maxLength())
+            limits.push_back(text.maxLength());
+        ASSERT_LT(text.maxLength(), text.capacity());
+    }
+    EXPECT_EQ(limits, (std::vector<int64>{1, 3, 7, 15, 31, 63, 127, 255, 511, 1024, 4095}));
+    EXPECT_EQ(std::string(text.str()), expected);
+    text.clear();
+    EXPECT_EQ(text.length(), 0);
+    EXPECT_STREQ(text.str(), "");
+}
+
+// Refuses every request.
+class NoMemory : public IAllocator {
+public:
+    void* allocate(int64) override { return nullptr; }
+    void deallocate(void*) override {}
+};
+
+TEST(NarrowText, RefusedStorageThrowsAndReadersFillIt)
+{
+    NoMemory none;
+    DNarrowText refused(&none);
+    EXPECT_THROW(refused.append('x'), allocator_bad_alloc);
+    EXPECT_EQ(refused.length(), 0);
+
+    CReader reader("key=value;rest<END>tail", 23);
+    DNarrowText out;
+    EXPECT_EQ(reader.readThroughChar(';', 100, out), 0);
+    EXPECT_STREQ(out.str(), "key=value;");
+    EXPECT_EQ(reader.readUntil("<END>", out, 0), 0);
+    EXPECT_STREQ(out.str(), "key=value;rest<END>");
+    DNarrowText cut;
+    EXPECT_EQ(reader.readThroughChar('#', 2, cut), -1);
+    EXPECT_STREQ(cut.str(), "ta");
+    EXPECT_EQ(reader.readUntil("<END>", cut, 0), -1);
+    EXPECT_STREQ(cut.str(), "tail");
+}
+
+TEST(ExtendedFormat, ConvertsToTheNearestDoubleOrRefusesTooLargeValues)
+{
+    const struct {
+        uint64 mantissa;
+        int signAndExponent;
+        bool ok;
+        double value;
+    } cases[] = {
+        {0x8000000000000000ULL, 0x3FFF, true, 1.0},
+        {0xA000000000000000ULL, 0xC000, true, -2.5},
+        {0xC000000000000000ULL, 0x3FFE, true, 0.75},
+        {0x8000000000000000ULL, 0x0000, true, 0.0},                      // zero exponent
+        {0xFFFFFFFFFFFFF800ULL, 0x43FE, true, std::numeric_limits<double>::max()},
+        {0x8000000000000000ULL, 0x3C01, true, std::numeric_limits<double>::min()},
+        {0x8000000000000000ULL, 0x3BCD, true, std::numeric_limits<double>::denorm_min()},
+        {0x8000000000000000ULL, 0x3000, true, 0.0},                      // below every double
+        {0xFFFFFFFFFFFFFFFFULL, 0x43FE, false, 0.0},                     // rounds past the largest
+        {0x8000000000000000ULL, 0x43FF, false, 0.0},
+        {0x8000000000000000ULL, 0x7FFF, false, 0.0},                     // infinity
+        {0xC000000000000000ULL, 0xFFFF, false, 0.0},                     // NaN
+    };
+    for (const auto& c : cases) {
+        unsigned char bytes[10];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>(c.mantissa >> (8 * i));
+        bytes[8] = static_cast<unsigned char>(c.signAndExponent);
+        bytes[9] = static_cast<unsigned char>(c.signAndExponent >> 8);
+        double out = 99;
+        EXPECT_EQ(ExtendedToDouble(bytes, out), c.ok) << std::hex << c.signAndExponent;
+        EXPECT_EQ(out, c.value) << std::hex << c.signAndExponent;
+    }
 }
 
 TEST(Reader, BytesThenEndAndSeekBounds)
