@@ -4,8 +4,8 @@
 # (tools/install_viewer.sh) and enables the plug-in with "krvpdfcfg /enable", which copies it into
 # their plug_ins folders; then it runs the road from a search-results link to highlighted hits
 # with the viewer started from that installation; then "krvpdfcfg /report" (its status lines are
-# printed, the whole report stays at BUILD/mainjob/status-report.txt) and "krvpdfcfg /disable". The loopback server serves the sample PDF and its hit file; the
-# stand-in browser registers and hosts the browser helper and navigates to the document's "#xml="
+# printed, the whole report stays at BUILD/mainjob/status-report.txt) and "krvpdfcfg /disable".
+# The loopback server serves the sample PDF and its hit file; the stand-in browser registers and hosts the browser helper and navigates to the document's "#xml="
 # link (the helper fetches the hits into the hand-off table); with the browser window still open
 # it launches the stand-in viewer on the plain document URL, and the plug-in finds the hits in the
 # table, highlights the first page with hits and steps through them. Prints the viewer's output,
