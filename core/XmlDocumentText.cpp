@@ -10,9 +10,10 @@ namespace {
 
 enum class Utf16Order { Little, Big };
 
-// Appends the UTF-8 form of UTF-16 units; false at an unpaired surrogate (*offset its byte).
-bool AppendUtf16AsUtf8(const unsigned char* p, int64 units, Utf16Order order, DString& out,
-                       int64* offset)
+// Appends the UTF-8 form of UTF-16 units; null, or the problem at an unpaired surrogate or a NUL
+// character, which the NUL-terminated values would cut short (*offset its byte).
+const char* AppendUtf16AsUtf8(const unsigned char* p, int64 units, Utf16Order order, DString& out,
+                              int64* offset)
 {
     auto unitAt = [&](int64 i) -> uint32 {
         const unsigned char a = p[2 * i];
@@ -28,11 +29,14 @@ bool AppendUtf16AsUtf8(const unsigned char* p, int64 units, Utf16Order order, DS
             ++i;
         } else if (IsSurrogate(c)) {
             *offset = 2 * i;
-            return false;
+            return "Unpaired surrogate in UTF-16 text at offset ";
+        } else if (c == 0) {
+            *offset = 2 * i;
+            return "NUL character in UTF-16 text at offset ";
         }
         out.append(utf8, EncodeUtf8(c, utf8));
     }
-    return true;
+    return nullptr;
 }
 
 // The value of the encoding pseudo-attribute of a leading "<?xml ...?>" declaration into
@@ -119,10 +123,10 @@ const char* DecodeXmlDocumentBytes(const char* bytes, int64 length, DString& con
             *offset = length - 1;
             return "UTF-16 text cut off at offset ";
         }
-        if (!AppendUtf16AsUtf8(u + 2, (length - 2) / 2, order, converted, offset)) {
+        if (const char* problem = AppendUtf16AsUtf8(u + 2, (length - 2) / 2, order, converted, offset)) {
             *offset += 2;
             converted.clear();
-            return "Unpaired surrogate in UTF-16 text at offset ";
+            return problem;
         }
         *text = converted.str();
         *textLength = converted.length();

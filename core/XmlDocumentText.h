@@ -12,7 +12,7 @@
 // ISO-8859-1 converted. Null on success; otherwise the reason, with *offset the byte offset it
 // refers to:
 // - NUL bytes without a UTF-16 mark (UTF-16 or UTF-32 without a mark is not guessed at),
-// - UTF-32, UTF-16 cut off or with an unpaired surrogate,
+// - UTF-32, UTF-16 cut off, with an unpaired surrogate or with a NUL character,
 // - a declared encoding that is none of those above (or UTF-16 without its mark).
 const char* DecodeXmlDocumentBytes(const char* bytes, int64 length, DString& converted,
                                    const char** text, int64* textLength, int64* offset);

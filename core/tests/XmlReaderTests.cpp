@@ -177,6 +177,10 @@ TEST(XmlReaderErrors, MalformedDocumentsFail)
         {std::string("\xFF\xFE<\0A\0/", 7), "XML Parsing Error:  UTF-16 text cut off at offset  6"},
         {std::string("\xFF\xFE<\0A\0\x00\xD8/\0>\0", 12),
          "XML Parsing Error:  Unpaired surrogate in UTF-16 text at offset  6"},
+        {std::string("\xFF\xFE<\0A\0>\0x\0\0\0y\0<\0/\0A\0>\0", 22),
+         "XML Parsing Error:  NUL character in UTF-16 text at offset  10"},
+        {std::string("\xFE\xFF\0<\0A\0/\0>\0\0", 12),
+         "XML Parsing Error:  NUL character in UTF-16 text at offset  10"},
     };
     for (const ErrorCase& c : cases) {
         CXmlReader reader;
