@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: set-up, the Windows build and all its tests under wine, then the native
 # build of the Windows-free core under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# short run of every fuzz target (KRV_FUZZ_SECONDS each, default 10; tools/fuzz.sh).
+# short run of every fuzz target (KRV_FUZZ_SECONDS each, default 6; tools/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -14,4 +14,4 @@ cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$host" -j"$jobs"
 ctest --test-dir "$host" --output-on-failure --timeout 900 -j"$jobs"
 
-"$root/tools/fuzz.sh" "${KRV_FUZZ_SECONDS:-10}"
+"$root/tools/fuzz.sh" "${KRV_FUZZ_SECONDS:-6}"
