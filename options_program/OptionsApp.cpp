@@ -1,7 +1,10 @@
 #include "OptionsApp.h"
 
+#include "AutomationProxy.h"
+#include "AutomationRegistration.h"
 #include "CommandLine.h"
 #include "DebugLog.h"
+#include "EngineEntryPoints.h"
 #include "ErrorMessage.h"
 #include "KorvaneApp.h"
 #include "LocaleTexts.h"
@@ -12,6 +15,7 @@
 #include <commctrl.h>
 
 // Process-wide objects, built in this order before the entry point runs.
+static EngineEntryPoints g_engineEntries;
 static KorvaneAppGlobals g_appGlobals;
 static Ckrvhitlume_cfgApp g_app;
 static const LocaleSeparators& g_separators = UserLocaleSeparators();
@@ -42,6 +46,14 @@ void TellCaller(const char* text)
     WriteFile(error, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
 }
 
+// The program's own full path; empty when the system cannot give it.
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(path, length) : std::wstring();
+}
+
 } // namespace
 
 Ckrvhitlume_cfgApp::Ckrvhitlume_cfgApp() : CWinApp(L"krvpdfcfg")
@@ -63,8 +75,18 @@ BOOL Ckrvhitlume_cfgApp::InitInstance()
 
     CCommandLineInfo info;
     ParseCommandLine(info);
-    if (info.m_nShellCommand == CCommandLineInfo::AppUnregister || info.m_nShellCommand == CCommandLineInfo::AppRegister)
+    if (info.m_bRunEmbedded || info.m_bRunAutomated) {
+        RegisterAutomationFactory();
+    } else if (info.m_nShellCommand == CCommandLineInfo::AppUnregister) {
+        m_exitCode = SUCCEEDED(UnregisterAutomationClass(AutomationRegistryRoot())) ? kExitDone : kExitFailed;
         return FALSE;
+    } else {
+        const HRESULT registered = RegisterAutomationClass(AutomationRegistryRoot(), ProgramPath().c_str());
+        if (info.m_nShellCommand == CCommandLineInfo::AppRegister) {
+            m_exitCode = SUCCEEDED(registered) ? kExitDone : kExitFailed;
+            return FALSE;
+        }
+    }
 
     StartProgramLog(Utf8(m_lpCmdLine).c_str());
 
@@ -84,6 +106,7 @@ BOOL Ckrvhitlume_cfgApp::InitInstance()
     } else {
         m_exitCode = allDone ? kExitDone : kExitFailed;
     }
+    RevokeAutomationFactory();
     DebugLog("Exit code:", static_cast<int32>(m_exitCode));
     return FALSE;
 }
