@@ -11,10 +11,8 @@
 
 namespace {
 
-const char kReaderFolder[] = "C:\\Program Files\\Adobe\\Acrobat Reader DC\\Reader";
-const char kAcrobatFolder[] = "C:\\Program Files (x86)\\Adobe\\Acrobat 2017\\Acrobat";
 const char kInstallDir[] = "C:\\Program Files\\Korvane\\Lumivex";
-const std::string kReaderPlugin = std::string(kReaderFolder) + "\\plug_ins\\krvhitlume.api";
+const std::string kReaderPlugin = std::string(kReportReaderFolder) + "\\plug_ins\\krvhitlume.api";
 
 // A temporary folder of the test's own for the program's logs.
 class LogFolder {
@@ -45,30 +43,11 @@ ChildRun RunOptionsProgram(const std::string& arguments, const LogFolder& logs)
     return RunChildProcess("\"" + WinePath(KRV_OPTIONS_PROGRAM) + "\" " + arguments, logs.path());
 }
 
-// Reader DC (64-bit, associated with .pdf) and Acrobat 2017 (32-bit), as the status report's
-// expected text describes them.
-void InstallViewers(ViewerInstallation& installation)
-{
-    ViewerProduct reader;
-    reader.folder = kReaderFolder;
-    reader.featureLockDown = true;
-    installation.associatePdf(installation.add(reader));
-    ViewerProduct acrobat;
-    acrobat.product = "Adobe Acrobat";
-    acrobat.version = "2017";
-    acrobat.folder = kAcrobatFolder;
-    acrobat.program = "Acrobat.exe";
-    acrobat.view = KEY_WOW64_32KEY;
-    acrobat.is64Bit = false;
-    installation.add(acrobat);
-    WriteFileBytes(std::string(kAcrobatFolder) + "\\ProtectedModeWhitelistConfig.txt", "FILES_ALLOW_ANY = *.abc\r\n");
-}
-
 TEST(OptionsProgramSwitches, EnableReportDisableOnTheInstalledViewer)
 {
     RemoveHighlighterStatus();
     ViewerInstallation installation;
-    InstallViewers(installation);
+    InstallReportViewers(installation);
     installation.recordHighlighter(kInstallDir, true, "1.02.4", 24);
     LogFolder logs;
 
@@ -97,7 +76,7 @@ TEST(OptionsProgramSwitches, FailedJobsAndMissingSwitchesGiveNonZeroExitCodes)
 {
     RemoveHighlighterStatus();
     ViewerInstallation installation;
-    InstallViewers(installation);
+    InstallReportViewers(installation);
     // No installation record and no plug-in beside the program: nothing to copy.
     LogFolder logs;
 

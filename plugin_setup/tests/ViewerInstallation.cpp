@@ -219,3 +219,24 @@ void ViewerInstallation::recordHighlighter(const std::string& installDir, bool i
     if (arVersion != 0)
         setDword(kStatusKey, KEY_WOW64_64KEY, "ArVersion", arVersion);
 }
+
+const char kReportReaderFolder[] = "C:\\Program Files\\Adobe\\Acrobat Reader DC\\Reader";
+const char kReportAcrobatFolder[] = "C:\\Program Files (x86)\\Adobe\\Acrobat 2017\\Acrobat";
+
+void InstallReportViewers(ViewerInstallation& installation)
+{
+    ViewerProduct reader;
+    reader.folder = kReportReaderFolder;
+    reader.featureLockDown = true;
+    installation.associatePdf(installation.add(reader));
+    ViewerProduct acrobat;
+    acrobat.product = "Adobe Acrobat";
+    acrobat.version = "2017";
+    acrobat.folder = kReportAcrobatFolder;
+    acrobat.program = "Acrobat.exe";
+    acrobat.view = KEY_WOW64_32KEY;
+    acrobat.is64Bit = false;
+    installation.add(acrobat);
+    WriteFileBytes(std::string(kReportAcrobatFolder) + "\\ProtectedModeWhitelistConfig.txt",
+                   "FILES_ALLOW_ANY = *.abc\r\n");
+}

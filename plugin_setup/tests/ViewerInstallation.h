@@ -62,6 +62,12 @@ private:
     std::wstring oldPdfClass_;
 };
 
+// The viewers of the expected status report: Reader DC (64-bit, associated with .pdf) and Acrobat
+// 2017 (32-bit, with a whitelist line of its own), in the program folders the report searches.
+extern const char kReportReaderFolder[];
+extern const char kReportAcrobatFolder[];
+void InstallReportViewers(ViewerInstallation& installation);
+
 // The user-agent tag, the highlighter's status keys under both roots and the test's whitelist
 // policies are removed by the installation; this removes the per-user "Enabled" value too.
 void RemoveHighlighterStatus();
