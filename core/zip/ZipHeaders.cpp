@@ -186,13 +186,8 @@ int ZipLocalHeader::readExtraFields(CReader& in, int length, bool central)
     return 0;
 }
 
-void ZipLocalHeader::write(CWriter& out)
+void ZipLocalHeader::putSharedFields(CWriter& out) const
 {
-    DString entryName;
-    MakeZipEntryName(entryName, name.str());
-    signature = kZipLocalSignature;
-    nameLength = static_cast<uint16>(entryName.length());
-    Put(out, signature, 4);
     Put(out, versionNeeded, 2);
     Put(out, flags | kZipFlagUtf8, 2);
     Put(out, method, 2);
@@ -203,6 +198,16 @@ void ZipLocalHeader::write(CWriter& out)
     Put(out, uncompressedSize32, 4);
     Put(out, nameLength, 2);
     Put(out, extraLength, 2);
+}
+
+void ZipLocalHeader::write(CWriter& out)
+{
+    DString entryName;
+    MakeZipEntryName(entryName, name.str());
+    signature = kZipLocalSignature;
+    nameLength = static_cast<uint16>(entryName.length());
+    Put(out, signature, 4);
+    putSharedFields(out);
     out.write(entryName.str(), nameLength);
 }
 
@@ -259,16 +264,7 @@ void ZipCentralHeader::write(CWriter& out)
     commentLength = static_cast<uint16>(comment.length());
     Put(out, signature, 4);
     Put(out, versionMadeBy, 2);
-    Put(out, versionNeeded, 2);
-    Put(out, flags | kZipFlagUtf8, 2);
-    Put(out, method, 2);
-    Put(out, modTime, 2);
-    Put(out, modDate, 2);
-    Put(out, crc32, 4);
-    Put(out, compressedSize32, 4);
-    Put(out, uncompressedSize32, 4);
-    Put(out, nameLength, 2);
-    Put(out, extraLength, 2);
+    putSharedFields(out);
     Put(out, commentLength, 2);
     Put(out, diskNumberStart, 2);
     Put(out, internalAttributes, 2);

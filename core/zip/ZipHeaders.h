@@ -75,6 +75,8 @@ protected:
     int readFixedPart(CReader& in, unsigned char* bytes, int size, uint32 variantSignature);
     // The fields local and central headers share, in their common order from versionNeeded.
     void takeSharedFields(const unsigned char* p);
+    // The same fields written in that order, with the UTF-8 name flag set.
+    void putSharedFields(CWriter& out) const;
     int readNameAndExtra(CReader& in, bool central);
 };
 
