@@ -1,4 +1,5 @@
 #include "DString.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -150,28 +151,6 @@ TEST(DStringEditing, ByteRewrites)
     EXPECT_EQ(Edited("abc", [](DString& s) { s.removeChar('x'); }), "abc");
     EXPECT_EQ(Edited("ab\xC3\xA9", [](DString& s) { s.reverse(); }), "\xA9\xC3" "ba");
     EXPECT_EQ(Edited("", [](DString& s) { s.reverse(); }), "");
-}
-
-// Sets a variable for this process with the system's own call.
-void SetVariable(const char* name, const char* value)
-{
-#ifdef _WIN32
-    const std::wstring wideName(name, name + std::strlen(name));
-    const std::wstring wideValue(value, value + std::strlen(value));
-    ASSERT_TRUE(SetEnvironmentVariableW(wideName.c_str(), wideValue.c_str()));
-#else
-    ASSERT_EQ(setenv(name, value, 1), 0);
-#endif
-}
-
-void UnsetVariable(const char* name)
-{
-#ifdef _WIN32
-    const std::wstring wideName(name, name + std::strlen(name));
-    SetEnvironmentVariableW(wideName.c_str(), nullptr);
-#else
-    unsetenv(name);
-#endif
 }
 
 TEST(DStringEditing, EnvironmentVariables)
