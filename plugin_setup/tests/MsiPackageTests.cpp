@@ -5,6 +5,8 @@
 #include "FileSystem.h"
 #include "LogCapture.h"
 #include "MsiInstaller.h"
+#include "PluginEnabler.h"
+#include "PluginRegistryStatus.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +94,17 @@ TEST_F(MsiPackages, InstallUpgradeAndRemoveThe64BitPackage)
     DString plugin(status.installDir.c_str());
     plugin.appendPath("krvhitlume.api");
     EXPECT_TRUE(IsExistingFile(plugin.str())) << plugin.str();
-    DString options(status.installDir.c_str());
-    options.appendPath("krvpdfcfg64.exe");
-    EXPECT_TRUE(IsExistingFile(options.str())) << options.str();
+    // The plug-in's status record reads what the package wrote.
+    KrvHitlumePluginRegistryStatus record64;
+    ASSERT_TRUE(record64.Read64(false));
+    EXPECT_TRUE(record64.IsInstalled());
+    EXPECT_TRUE(record64.Is64Bit);
+    EXPECT_EQ(record64.ArVersion, 25u);
+    EXPECT_STREQ(DString(record64.Version.str()).str(), "1.20.1053");
+    EXPECT_TRUE(IsExistingFile(DString(record64.pluginSourcePath.str()).str()));
+    KrvHitlumePluginEnabler enabler;
+    EXPECT_TRUE(IsExistingFile(DString(enabler.optionsProgramPath.str()).str()))
+        << DString(enabler.optionsProgramPath.str()).str();
 
     // msiexec wrote its verbose log into the file the installer made for it.
     std::string logPath;
