@@ -150,14 +150,20 @@ TEST(IndexLibraryManager, MergedListIsCachedUntilSomethingChanges)
     EXPECT_EQ(Utf8(manager.defaultLibraryPath), second);
     EXPECT_FALSE(manager.modified);
 
+    // Loading merged the libraries already: a forced rebuild finds the same list.
     CInternalIndexLibrary all;
-    EXPECT_EQ(manager.getAllIndexes(all, true), 1);
+    EXPECT_EQ(manager.getAllIndexes(all, true), 0);
     EXPECT_EQ(Utf8(manager.defaultLibraryName), "Second");
     ASSERT_EQ(all.count(), 4);
     EXPECT_EQ(Utf8(all.items[0].IndexName), "Docs");
     EXPECT_EQ(Utf8(all.items[1].IndexName), "Docs #2");
     EXPECT_EQ(Utf8(all.items[2].IndexName), "Remote");
     EXPECT_EQ(Utf8(all.items[3].IndexName), "Zulu");
+
+    EXPECT_EQ(manager.addIndex(Item(L"New", L"C:\\New"), nullptr), 0);
+    EXPECT_TRUE(manager.modified);
+    EXPECT_EQ(manager.getAllIndexes(all, false), 1);
+    EXPECT_EQ(all.count(), 5);
 
     // Without a change the files are not read again.
     DeleteFileW(Wide(first).str());
@@ -167,7 +173,7 @@ TEST(IndexLibraryManager, MergedListIsCachedUntilSomethingChanges)
 
     manager.extraIndex = Item(L"Extra", L"E:\\Extra");
     EXPECT_EQ(manager.getAllIndexes(again, false), 0);
-    EXPECT_EQ(again.findName(L"extra"), 1);
+    EXPECT_EQ(again.findName(L"extra"), 2);
 
     CInternalIndexLibrary local;
     EXPECT_EQ(manager.getLocalIndexes(local), 1);
