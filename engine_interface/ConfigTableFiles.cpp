@@ -1,34 +1,36 @@
 // The configuration tables' plain-text files.
 #include "ConfigTables.h"
 
-int CFileSplittingRules::readText(const char* filename)
+namespace {
+
+// The table's parseLines on the file's lines (blank lines kept); -1 with the table emptied when
+// the file cannot be read.
+template <typename Table>
+int ReadLinesInto(Table& table, const char* filename)
 {
     DStringList lines;
     if (lines.loadFromFile(filename, true) != 0) {
-        clear();
+        table.clear();
         return -1;
     }
-    return parseLines(lines);
+    return table.parseLines(lines);
+}
+
+} // namespace
+
+int CFileSplittingRules::readText(const char* filename)
+{
+    return ReadLinesInto(*this, filename);
 }
 
 int CTextFieldTable::readText(const char* filename)
 {
-    DStringList lines;
-    if (lines.loadFromFile(filename, true) != 0) {
-        clear();
-        return -1;
-    }
-    return parseLines(lines);
+    return ReadLinesInto(*this, filename);
 }
 
 int CUserThesaurus::readText(const char* filename)
 {
-    DStringList lines;
-    if (lines.loadFromFile(filename, true) != 0) {
-        clear();
-        return -1;
-    }
-    return parseLines(lines);
+    return ReadLinesInto(*this, filename);
 }
 
 int CMacroTable::readText(const char* filename)
@@ -41,10 +43,5 @@ int CMacroTable::readText(const char* filename)
 
 int CMappingTable::readText(const char* filename)
 {
-    DStringList lines;
-    if (lines.loadFromFile(filename, true) != 0) {
-        clear();
-        return -1;
-    }
-    return parseLines(lines);
+    return ReadLinesInto(*this, filename);
 }

@@ -1,21 +1,11 @@
 #include "ConfigTableItems.h"
 
+#include "NumberFormat.h"
 #include "TextCompare.h"
 #include "XmlReader.h"
 #include "XmlWriter.h"
 
 namespace {
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void ReadText(CXmlReader& reader, const int range[2], const char* name, DString& field)
 {
@@ -43,12 +33,8 @@ int32 ParseTableInteger(const char* text)
 {
     if (!text)
         return 0;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        uint32 value = 0;
-        for (const char* p = text + 2; HexDigitValue(*p) >= 0; ++p)
-            value = value * 16 + static_cast<uint32>(HexDigitValue(*p));
-        return static_cast<int32>(value);
-    }
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return ParseHex(text + 2);
     return DString(text).toInt();
 }
 

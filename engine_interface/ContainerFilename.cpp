@@ -1,6 +1,7 @@
 #include "ContainerFilename.h"
 
 #include "EngineDocItem.h"
+#include "NumberFormat.h"
 #include "PathFunctions.h"
 #include "TextCompare.h"
 
@@ -13,13 +14,7 @@ const int64 kDisplaySeparatorLength = 4;
 
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return HexDigitValue(static_cast<unsigned char>(c));
 }
 
 uint64 ReadHex(const char* p, const char* end)

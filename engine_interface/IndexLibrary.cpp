@@ -2,7 +2,6 @@
 
 #include "TextCompare.h"
 
-#include <cwchar>
 
 CIndexLibrary::CIndexLibrary() : items(32) {}
 
@@ -76,12 +75,5 @@ void CIndexLibrary::addAll(const DArray<IndexLibraryItem>& others)
 
 bool CIndexLibrary::sameIndexes(const CIndexLibrary& other) const
 {
-    if (items.count() != other.items.count())
-        return false;
-    for (int i = 0; i < items.count(); ++i) {
-        if (std::wcscmp(items[i].IndexPath.str(), other.items[i].IndexPath.str()) != 0 ||
-            std::wcscmp(items[i].IndexName.str(), other.items[i].IndexName.str()) != 0)
-            return false;
-    }
-    return true;
+    return SameIndexLists(items.data(), items.count(), other.items.data(), other.items.count());
 }

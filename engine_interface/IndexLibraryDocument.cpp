@@ -5,6 +5,8 @@
 #include "XmlReader.h"
 #include "XmlWriter.h"
 
+#include <cwchar>
+
 const char kIndexLibraryRoot[] = "KorvaneIndexLibrary";
 const char kIndexLibraryTextHeader[] = "Korvane Index Library";
 
@@ -49,6 +51,18 @@ int CompareIndexNames(const wchar_t* a, const wchar_t* b)
 bool SameIndexText(const wchar_t* a, const wchar_t* b)
 {
     return CompareIndexNames(a, b) == 0;
+}
+
+bool SameIndexLists(const IndexLibraryItem* a, int countA, const IndexLibraryItem* b, int countB)
+{
+    if (countA != countB)
+        return false;
+    for (int i = 0; i < countA; ++i) {
+        if (std::wcscmp(a[i].IndexPath.str(), b[i].IndexPath.str()) != 0 ||
+            std::wcscmp(a[i].IndexName.str(), b[i].IndexName.str()) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool MakeUniqueIndexName(IndexLibraryItem& item, const std::function<bool(const wchar_t*)>& isNameTaken)

@@ -46,6 +46,8 @@ void WriteIndexLibraryXml(CXmlWriter& writer, const char* path, bool relativePat
 // taken: the first of "name #2" .. "name #998" that isNameTaken refuses. False when all are taken.
 bool MakeUniqueIndexName(IndexLibraryItem& item, const std::function<bool(const wchar_t*)>& isNameTaken);
 
+// The same count, and position by position the same IndexPath and IndexName (case matters).
+bool SameIndexLists(const IndexLibraryItem* a, int countA, const IndexLibraryItem* b, int countB);
 // Ordering of index names ignoring ASCII case: <0, 0 or >0.
 int CompareIndexNames(const wchar_t* a, const wchar_t* b);
 // Equal ignoring ASCII case (null as empty).

@@ -4,7 +4,6 @@
 #include "TextCompare.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <vector>
 
 namespace {
@@ -148,14 +147,7 @@ void CInternalIndexLibrary::assign(const CInternalIndexLibrary& other)
 
 bool CInternalIndexLibrary::sameIndexes(const CInternalIndexLibrary& other) const
 {
-    if (items.count() != other.items.count())
-        return false;
-    for (int i = 0; i < items.count(); ++i) {
-        if (std::wcscmp(items[i].IndexPath.str(), other.items[i].IndexPath.str()) != 0 ||
-            std::wcscmp(items[i].IndexName.str(), other.items[i].IndexName.str()) != 0)
-            return false;
-    }
-    return true;
+    return SameIndexLists(items.data(), items.count(), other.items.data(), other.items.count());
 }
 
 void CInternalIndexLibrary::removeAt(int index)

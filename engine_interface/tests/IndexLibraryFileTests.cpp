@@ -2,6 +2,7 @@
 #include "InternalIndexLibrary.h"
 #include "OpenFileInThread.h"
 
+#include "IndexLibraryTestItems.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,6 @@
 #include <windows.h>
 
 namespace {
-
-IndexLibraryItem Item(const wchar_t* name, const wchar_t* path)
-{
-    IndexLibraryItem item;
-    item.IndexName.assign(name);
-    item.IndexPath.assign(path);
-    return item;
-}
-
-std::string Utf8(const DWString& text)
-{
-    return DString(text.str()).str();
-}
-
-DWString Wide(const std::string& text)
-{
-    return DWString(text.c_str());
-}
 
 // An opener that takes its time, then opens the file for real.
 std::atomic<int> g_slowOpensDone {0};

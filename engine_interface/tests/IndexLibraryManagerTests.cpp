@@ -1,5 +1,6 @@
 #include "IndexLibraryManager.h"
 
+#include "IndexLibraryTestItems.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,6 @@
 #include <windows.h>
 
 namespace {
-
-IndexLibraryItem Item(const wchar_t* name, const wchar_t* path)
-{
-    IndexLibraryItem item;
-    item.IndexName.assign(name);
-    item.IndexPath.assign(path);
-    return item;
-}
-
-std::string Utf8(const DWString& text)
-{
-    return DString(text.str()).str();
-}
-
-DWString Wide(const std::string& text)
-{
-    return DWString(text.c_str());
-}
 
 // A library file holding the items.
 void WriteLibrary(const std::string& path, const char* name, std::initializer_list<IndexLibraryItem> items)

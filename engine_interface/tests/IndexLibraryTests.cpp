@@ -3,25 +3,14 @@
 
 #include "XmlWriter.h"
 
+#include "IndexLibraryTestItems.h"
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <string>
 
 namespace {
-
-IndexLibraryItem Item(const wchar_t* name, const wchar_t* path)
-{
-    IndexLibraryItem item;
-    item.IndexName.assign(name);
-    item.IndexPath.assign(path);
-    return item;
-}
-
-std::string Utf8(const DWString& text)
-{
-    return DString(text.str()).str();
-}
 
 template <typename Library>
 std::string Document(const Library& library, const char* path, bool relative)
