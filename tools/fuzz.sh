@@ -28,12 +28,11 @@ declare -A max_len=(
   [zip_directory_fuzzer]=4096
   [version_info_fuzzer]=8192
   [command_line_fuzzer]=1024
+  [index_library_fuzzer]=8192
 )
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(hit_data_fuzzer url_policy_fuzzer handoff_table_fuzzer
-                                     percent_coding_fuzzer string_list_fuzzer hit_key_fuzzer
-                                     xml_reader_fuzzer zip_directory_fuzzer version_info_fuzzer
-                                     command_line_fuzzer)
+# Every target of the table above, in name order.
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(printf '%s\n' "${!max_len[@]}" | sort)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang is missing: run tools/setup.sh" >&2; exit 2; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV_FUZZ=ON >/dev/null

@@ -28,12 +28,6 @@ const char* const CTempFileDeleter::kPatterns[] = {
 };
 const int CTempFileDeleter::kPatternCount = sizeof(kPatterns) / sizeof(kPatterns[0]);
 
-DStringField::~DStringField()
-{
-    first = 0;
-    second = 0;
-}
-
 DStringListField::~DStringListField()
 {
     list.clear();

@@ -9,16 +9,10 @@
 #include "DArenaStringList.h"
 #include "DFilename.h"
 #include "DPtrArray.h"
+#include "DStringField.h"
 #include "DString.h"
 #include "DStringList.h"
 #include "Types.h"
-
-struct DStringField {
-    DString text;
-    int64 first = 0;
-    int64 second = 0;
-    ~DStringField();
-};
 
 struct DStringListField {
     DStringList list;

@@ -1,0 +1,160 @@
+#include "ContainerFilename.h"
+
+#include "EngineDocItem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(ContainerFilename, LevelsOfAStoredName)
+{
+    CContainerFilename name;
+    name.setText("C:\\a.zip>1f|docs\\inner.zip>0,a|report.pdf");
+    ASSERT_EQ(name.levelCount(), 2);
+    int64 id = -1;
+    int subId = -1;
+    DString entry;
+    ASSERT_EQ(name.getLevel(0, id, &entry), 0);
+    EXPECT_EQ(id, 31);
+    EXPECT_STREQ(entry.str(), "docs\\inner.zip");
+    ASSERT_EQ(name.getLevelEx(1, id, subId, &entry), 0);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(subId, 10);
+    EXPECT_STREQ(entry.str(), "report.pdf");
+
+    DString out;
+    name.getContainerPath(out);
+    EXPECT_STREQ(out.str(), "C:\\a.zip");
+    name.getInnermostName(out);
+    EXPECT_STREQ(out.str(), "report.pdf");
+    name.getDisplayName(out, nullptr);
+    EXPECT_STREQ(out.str(), "C:\\a.zip -> docs\\inner.zip -> report.pdf");
+    name.getDisplayName(out, "Shown title");
+    EXPECT_STREQ(out.str(), "C:\\a.zip -> docs\\inner.zip -> Shown title");
+}
+
+TEST(ContainerFilename, PlainPathsAndMissingLevels)
+{
+    CContainerFilename name;
+    name.setText("C:\\plain\\file.pdf");
+    EXPECT_EQ(name.levelCount(), 0);
+    DString out;
+    name.getDisplayName(out, "ignored");
+    EXPECT_STREQ(out.str(), "C:\\plain\\file.pdf");
+    name.getInnermostName(out);
+    EXPECT_STREQ(out.str(), "");
+    name.replaceContainerPath("D:\\other.zip");
+    EXPECT_STREQ(name.str(), "C:\\plain\\file.pdf");
+
+    name.setText("C:\\a.zip>|x.pdf");
+    int64 id = 7;
+    DString entry("untouched");
+    ASSERT_EQ(name.getLevel(0, id, &entry), 0);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(name.getLevel(1, id, &entry), -1);
+    EXPECT_EQ(name.getLevel(-1, id, &entry), -1);
+    EXPECT_EQ(id, 0);
+    EXPECT_STREQ(entry.str(), "x.pdf");
+
+    name.setText(static_cast<const char*>(nullptr));
+    EXPECT_STREQ(name.str(), "");
+}
+
+TEST(ContainerFilename, BuildingAndCuttingLevels)
+{
+    CContainerFilename name;
+    name.setText("C:\\a.zip");
+    name.appendLevel(0x1f, "inner.zip");
+    name.appendLevel(0x123456789aLL, 3, "x.pdf");
+    EXPECT_STREQ(name.str(), "C:\\a.zip>1f|inner.zip>123456789a,3|x.pdf");
+    int64 id = 0;
+    int subId = 0;
+    ASSERT_EQ(name.getLevelEx(1, id, subId, nullptr), 0);
+    EXPECT_EQ(id, 0x123456789aLL);
+    EXPECT_EQ(subId, 3);
+    ASSERT_EQ(name.getLevel(1, id, nullptr), 0);
+    EXPECT_EQ(id, 0x3456789a);
+
+    EXPECT_EQ(name.removeLastLevel(), 1);
+    EXPECT_STREQ(name.str(), "C:\\a.zip>1f|inner.zip");
+    name.reindex();
+    EXPECT_EQ(name.levelCount(), 1);
+    EXPECT_EQ(name.removeLastLevel(), 0);
+    EXPECT_EQ(name.removeLastLevel(), 0);
+    EXPECT_STREQ(name.str(), "C:\\a.zip");
+
+    name.setText("C:\\a.zip>1f|x.pdf");
+    name.replaceContainerPath("E:\\moved\\a.zip");
+    EXPECT_STREQ(name.str(), "E:\\moved\\a.zip>1f|x.pdf");
+    EXPECT_EQ(name.levelCount(), 1);
+}
+
+TEST(ContainerFilename, DisplayFormsBack)
+{
+    CContainerFilename name;
+    name.setFromDisplayName("a.zip -> b.zip -> c.pdf");
+    EXPECT_STREQ(name.str(), "a.zip>0|b.zip>0|c.pdf");
+    EXPECT_EQ(name.levelCount(), 2);
+    name.setFromDisplayName("a.zip -> b.pdf");
+    EXPECT_STREQ(name.str(), "a.zip>0|b.pdf");
+    name.setFromDisplayName("just a file.pdf");
+    EXPECT_STREQ(name.str(), "just a file.pdf");
+    EXPECT_EQ(name.levelCount(), 0);
+}
+
+TEST(ContainerFilename, FreeFunctions)
+{
+    EXPECT_FALSE(IsContainerName("   "));
+    EXPECT_FALSE(IsContainerName(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(IsContainerName("a.zip -> b"));
+    EXPECT_TRUE(IsContainerName("a.zip>0|b"));
+    EXPECT_FALSE(IsContainerName("a.zip-b"));
+    EXPECT_TRUE(IsContainerName(L"a.zip -> b"));
+    EXPECT_FALSE(IsContainerName(L"a.zip"));
+
+    DString out;
+    EXPECT_TRUE(ContainerPathOf(out, "C:\\a.zip>1|b.pdf"));
+    EXPECT_STREQ(out.str(), "C:\\a.zip");
+    EXPECT_FALSE(ContainerPathOf(out, "C:\\plain.pdf"));
+    EXPECT_STREQ(out.str(), "C:\\plain.pdf");
+
+    UnescapeIfUrl("http://host/a%20b%zz%4", out);
+    EXPECT_STREQ(out.str(), "http://host/a b%zz%4");
+    UnescapeIfUrl("C:\\a%20b", out);
+    EXPECT_STREQ(out.str(), "C:\\a%20b");
+}
+
+TEST(DocumentDisplayTexts, FilledFromAFoundDocument)
+{
+    EngineDocItem item;
+    std::memset(&item, 0, sizeof(item));
+    item.fileName = "C:\\Docs\\report.pdf";
+    item.title = "Annual report";
+    item.secondText = "  second text  ";
+    item.fileTypeId = kEngineTypePdf;
+    item.furtherText = "http://host/report%20x.pdf";
+
+    DocumentDisplayTexts texts;
+    texts.titleForPdf = 1;
+    texts.titleForHtml = 1;
+    texts.shownTitle.text = "old";
+    FillDocumentDisplayTexts(texts, item);
+    EXPECT_STREQ(texts.itemName.text.str(), "C:\\Docs\\report.pdf");
+    EXPECT_STREQ(texts.fileName.text.str(), "C:\\Docs\\report.pdf");
+    EXPECT_STREQ(texts.shownName.text.str(), item.displayName(true, true));
+    EXPECT_STREQ(texts.urlText.text.str(), "http://host/report x.pdf");
+    const char* title = item.titleText(true, true);
+    DString trimmed(title ? title : "");
+    trimmed.trim();
+    EXPECT_STREQ(texts.shownTitle.text.str(), trimmed.str());
+
+    DocumentDisplayTexts copy(texts);
+    EXPECT_STREQ(copy.urlText.text.str(), texts.urlText.text.str());
+    EXPECT_EQ(copy.titleForPdf, 1);
+
+    item.fileName = nullptr;
+    FillDocumentDisplayTexts(texts, item);
+    EXPECT_TRUE(texts.itemName.text.isEmpty());
+    EXPECT_TRUE(texts.urlText.text.isEmpty());
+    EXPECT_TRUE(texts.shownTitle.text.isEmpty());
+}
