@@ -292,7 +292,10 @@ int RepairPackage(const wchar_t* packagePath)
     DebugLog(L"Beginning /fvomus reinstall of ", packagePath);
     CString logPath;
     GetSetupLogPath(logPath, L"_Repair");
-    const CString arguments = CString(L" /fvomus ") + Quoted(packagePath) + L" /l " + Quoted(logPath);
+    // The property form of /fvomus: the same reinstall on Windows, and the form wine's msiexec
+    // carries out (its /f takes the package path for a product code).
+    const CString arguments =
+        CString(L" /i ") + Quoted(packagePath) + L" REINSTALL=ALL REINSTALLMODE=vomus /l " + Quoted(logPath);
     const int result = RunMsiexec(arguments, nullptr);
     DebugLog("Return value = ", result);
     return result;
