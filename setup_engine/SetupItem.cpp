@@ -1,7 +1,6 @@
 #include "SetupItem.h"
 
-#include "SetupPaths.h"
-#include "SetupProducts.h"
+#include "SetupCodes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -99,16 +98,14 @@ void SetupItem::describe(DString& out) const
 
 void SetupItem::mapEdition()
 {
-    const DString brelvin = Utf8(kBrelvinEditionWord);
-    const DString mavrith = Utf8(kMavrithEditionWord);
-    const DString ostiva = Utf8(kOstivaEditionWord);
-    if (EqualsNoCase(msiUpgradeCode.str(), brelvin.str()))
-        msiUpgradeCode = Utf8(kBrelvinUpgradeCode);
-    else if (EqualsNoCase(msiUpgradeCode.str(), mavrith.str()) || EqualsNoCase(msiUpgradeCode.str(), ostiva.str()))
-        msiUpgradeCode = Utf8(kMavrithUpgradeCode);
+    const char* code = msiUpgradeCode.str();
+    if (EqualsNoCase(code, KRV_BRELVIN_EDITION_WORD))
+        msiUpgradeCode = KRV_BRELVIN_UPGRADE_CODE;
+    else if (EqualsNoCase(code, KRV_MAVRITH_EDITION_WORD) || EqualsNoCase(code, KRV_OSTIVA_EDITION_WORD))
+        msiUpgradeCode = KRV_MAVRITH_UPGRADE_CODE;
     else if (msiUpgradeCode.isBlank())
-        msiUpgradeCode = Utf8(EqualsNoCase(packageName.str(), "KorvaneMavrith.msi") ? kMavrithUpgradeCode
-                                                                                      : kBrelvinUpgradeCode);
+        msiUpgradeCode = EqualsNoCase(packageName.str(), "KorvaneMavrith.msi") ? KRV_MAVRITH_UPGRADE_CODE
+                                                                               : KRV_BRELVIN_UPGRADE_CODE;
 }
 
 void ParseFourPartVersion(int32 version[4], const char* text)

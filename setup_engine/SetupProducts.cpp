@@ -1,15 +1,17 @@
 #include "SetupProducts.h"
 
+#include "SetupCodes.h"
+
 #include <windows.h>
 #include <msi.h>
 
-const wchar_t kBrelvinUpgradeCode[] = L"{6B1E0F3A-52C4-4E7D-9A21-3C5D8E7F1A01}";
-const wchar_t kBrelvinOldProductCode[] = L"{6B1E0F3A-52C4-4E7D-9A21-3C5D8E7F1A02}";
-const wchar_t kMavrithUpgradeCode[] = L"{6B1E0F3A-52C4-4E7D-9A21-3C5D8E7F1A03}";
-const wchar_t kQuelletProductCode[] = L"{6B1E0F3A-52C4-4E7D-9A21-3C5D8E7F1A04}";
-const wchar_t kBrelvinEditionWord[] = L"Brelvin";
-const wchar_t kMavrithEditionWord[] = L"Mavrith";
-const wchar_t kOstivaEditionWord[] = L"Ostiva";
+const wchar_t kBrelvinUpgradeCode[] = KRV_WIDE_TEXT(KRV_BRELVIN_UPGRADE_CODE);
+const wchar_t kBrelvinOldProductCode[] = KRV_WIDE_TEXT(KRV_BRELVIN_OLD_PRODUCT_CODE);
+const wchar_t kMavrithUpgradeCode[] = KRV_WIDE_TEXT(KRV_MAVRITH_UPGRADE_CODE);
+const wchar_t kQuelletProductCode[] = KRV_WIDE_TEXT(KRV_QUELLET_PRODUCT_CODE);
+const wchar_t kBrelvinEditionWord[] = KRV_WIDE_TEXT(KRV_BRELVIN_EDITION_WORD);
+const wchar_t kMavrithEditionWord[] = KRV_WIDE_TEXT(KRV_MAVRITH_EDITION_WORD);
+const wchar_t kOstivaEditionWord[] = KRV_WIDE_TEXT(KRV_OSTIVA_EDITION_WORD);
 
 namespace {
 

@@ -27,11 +27,13 @@ declare -A max_len=(
   [xml_reader_fuzzer]=8192
   [zip_directory_fuzzer]=4096
   [version_info_fuzzer]=8192
+  [setup_configuration_fuzzer]=8192
 )
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(hit_data_fuzzer url_policy_fuzzer handoff_table_fuzzer
                                      percent_coding_fuzzer string_list_fuzzer hit_key_fuzzer
-                                     xml_reader_fuzzer zip_directory_fuzzer version_info_fuzzer)
+                                     xml_reader_fuzzer zip_directory_fuzzer version_info_fuzzer
+                                     setup_configuration_fuzzer)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang is missing: run tools/setup.sh" >&2; exit 2; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV_FUZZ=ON >/dev/null
