@@ -10,6 +10,11 @@
 #include "SetupProducts.h"
 #include "VersionImages.h"
 #include "ComponentInventory.h"
+#include "AppPaths.h"
+#include "CWnd.h"
+#include "DWString.h"
+#include "ProcessInfo.h"
+#include "SetupPaths.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -238,4 +243,19 @@ void ClearLicenseAssent()
         folder.appendPath("LicenseAssent.txt");
         RemoveFile(folder.str());
     }
+}
+
+void ShowLicenseText(CWnd* dialog, int controlId, const wchar_t* name)
+{
+    HWND control = dialog ? GetDlgItem(dialog->GetSafeHwnd(), controlId) : nullptr;
+    if (!control)
+        return;
+    CString folder;
+    ::GetModuleFolder(folder);
+    CString path = JoinSetupPath(folder, name);
+    SetFileExtension(path, L"rtf");
+    DString text;
+    if (text.loadFromFile(path.GetString(), -1) < 0)
+        text.clear();
+    SetWindowTextW(control, DWString::fromUtf8(text.str()).str());
 }

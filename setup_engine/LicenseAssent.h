@@ -37,6 +37,10 @@ public:
 };
 
 void ClearLicenseAssent();
+class CWnd;
+// The agreement file name (its extension made "rtf") beside the program, as UTF-8 text, becomes
+// the text of the dialog's control; nothing without that control.
+void ShowLicenseText(CWnd* dialog, int controlId, const wchar_t* name);
 // The agreement's bracketed tag: from the last '[' to the first ']' after it; empty when none.
 void FindAgreementTag(const char* text, DString& id);
 // The PrivateDir setting; empty when not set.
