@@ -3,6 +3,7 @@
 #include "DStringList.h"
 #include "VersionText.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -49,7 +50,9 @@ void ParseVersionText(EngineVersionInfo& record, const char* text)
     record.major = pieces.itemAsInt(0);
     record.minor = pieces.itemAsInt(1);
     if (record.major > 2000) {
-        record.minor += (record.major % 100) * 100;
+        // A month number beyond the int range (text from outside) saturates instead of wrapping.
+        const int64 minor = static_cast<int64>(record.minor) + (record.major % 100) * 100;
+        record.minor = minor > INT32_MAX ? INT32_MAX : static_cast<int32>(minor);
         record.major = 7;
     }
     record.build = pieces.count() >= 3 ? pieces.itemAsInt(2) : 0;

@@ -110,6 +110,7 @@ TEST(VersionImages, TextsAndVersionFiles)
         {"7.2501.8830", 7, 2501, 8830, 0, "2025.01.8830"},
         {"6.5.12.3", 6, 5, 12, 3, "6.05.12.3"},
         {"9", 9, -1, 0, 0, nullptr},
+        {"2099.2147483640.1", 7, 2147483647, 1, 0, nullptr},
     };
     for (const Case& c : cases) {
         EngineVersionInfo record{};
