@@ -23,6 +23,22 @@ public:
     // own; the count is cut to the new capacity.
     void adopt(int capacity, T* records) { this->adoptStorage(capacity, records); }
 
+    // Copies other's records (copy-assigned) into this array, and its default record when other
+    // fills new slots. False when the storage cannot be had (the array is then empty).
+    bool assign(const DArrayAsVector& other)
+    {
+        if (this == &other)
+            return true;
+        if (other.fillsNewSlots())
+            this->setDefault(other.defaultItem());
+        this->clear();
+        if (!this->tryReserve(other.count() + 1))
+            return false;
+        for (int i = 0; i < other.count(); ++i)
+            *this->at(i) = other[i];
+        return true;
+    }
+
     // Destroys and frees the records; the array is then empty (count 0) and grows anew.
     void freeStorage() { this->releaseStorage(); }
 };

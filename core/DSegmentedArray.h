@@ -3,7 +3,9 @@
 // IAllocator (or the heap). Growth adds segments and copies only the segment-pointer vector, so
 // element addresses stay valid; the first segment is reached without the vector. With zeroFill
 // new segments read as zeros and clear zeroes the elements; with zeroUsedOnly, clear and count
-// changes zero exactly the elements they affect instead of whole segments.
+// changes zero exactly the elements they affect instead of whole segments. Elements that are not
+// trivially copyable (records) are constructed with their segment and destroyed with it; the
+// bytewise operations (zeroing, filling) are for plain elements only.
 
 #include "BlockArithmetic.h"
 #include "DPtrArray.h"
@@ -11,11 +13,12 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 template <typename T>
 class DSegmentedArray {
-    static_assert(std::is_trivially_copyable<T>::value, "elements are copied and zeroed bytewise");
+    static constexpr bool kPlain = std::is_trivially_copyable<T>::value;
 
 public:
     static const int kDefaultSegmentSize = 128;
@@ -57,6 +60,8 @@ public:
                 throw allocator_bad_alloc(static_cast<uint64>(segmentSize_));
             if (allocator_ || zeroFill_)
                 std::memset(static_cast<void*>(segment), 0, static_cast<size_t>(segmentBytes));
+            if constexpr (!kPlain)
+                constructSegment(segment);
             segments_.append(segment);
             capacity_ += segmentSize_;
             firstSegment_ = segments_[0];
@@ -102,6 +107,15 @@ public:
         if (!segment)
             ThrowRangeException(name_, index, count_);
         return &segment[index % segmentSize_];
+    }
+
+    // The next element (count + 1), as growth left it: a fresh record in a new segment.
+    T* appendNew()
+    {
+        if (count_ == INT_MAX)
+            ThrowAllocationFailure(name_, count_, static_cast<int64>(sizeof(T)));
+        reserve(static_cast<int64>(count_) + 1);
+        return at(count_++);
     }
 
     void append(const T& item)
@@ -164,6 +178,7 @@ public:
     // capacity are lowered to it; missing segments are skipped).
     void zeroRange(int64 first, int64 last)
     {
+        static_assert(kPlain, "only plain elements are zeroed bytewise");
         if (!zeroFill_ || first < 0 || first > last)
             return;
         if (last > capacity_)
@@ -182,6 +197,7 @@ public:
     // Every segment filled whole with byte.
     void fillBytes(int byte)
     {
+        static_assert(kPlain, "only plain elements are filled bytewise");
         for (int64 i = 0; i < segments_.count(); ++i) {
             if (segments_[i])
                 std::memset(static_cast<void*>(segments_[i]), byte, static_cast<size_t>(segmentSize_) * sizeof(T));
@@ -192,8 +208,11 @@ public:
     // Gives every segment back; the array is then empty and keeps its segment vector.
     void freeSegments()
     {
-        for (int64 i = 0; i < segments_.count(); ++i)
+        for (int64 i = 0; i < segments_.count(); ++i) {
+            if constexpr (!kPlain)
+                destroySegment(segments_[i]);
             FreeTo(allocator_, segments_[i]);
+        }
         segments_.clear();
         count_ = 0;
         capacity_ = 0;
@@ -219,6 +238,28 @@ public:
 
 private:
     static const int64 kInitialSegmentSlots = 32;
+
+    // Records of a new segment, each default-constructed; a throwing constructor leaves none.
+    void constructSegment(T* segment)
+    {
+        int built = 0;
+        try {
+            for (; built < segmentSize_; ++built)
+                new (&segment[built]) T();
+        } catch (...) {
+            for (int i = 0; i < built; ++i)
+                segment[i].~T();
+            FreeTo(allocator_, segment);
+            throw;
+        }
+    }
+    void destroySegment(T* segment)
+    {
+        if (!segment)
+            return;
+        for (int i = 0; i < segmentSize_; ++i)
+            segment[i].~T();
+    }
 
     T* segmentFor(int64 index) { return *segments_.itemOrDefault(index / segmentSize_); }
     // The slot of an index below the capacity.

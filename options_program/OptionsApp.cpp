@@ -10,6 +10,7 @@
 #include "LocaleTexts.h"
 #include "MessageBoxes.h"
 #include "ProgramLog.h"
+#include "SetupState.h"
 #include "SwitchJobs.h"
 
 #include <commctrl.h>
@@ -19,6 +20,7 @@ static EngineEntryPoints g_engineEntries;
 static KorvaneAppGlobals g_appGlobals;
 static Ckrvhitlume_cfgApp g_app;
 static const LocaleSeparators& g_separators = UserLocaleSeparators();
+static CSetupState& g_setupState = TheSetupState();
 
 KorvaneAppGlobals& AppGlobals()
 {

@@ -15,7 +15,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 xvfb xauth
   googletest wixl msitools
-  python3 openssl poppler-utils unzip zip
+  python3 python3-jsonschema openssl poppler-utils unzip zip
   cmake ninja-build make dpkg-dev ca-certificates
   clang libclang-rt-dev
 )

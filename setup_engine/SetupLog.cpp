@@ -1,0 +1,264 @@
+#include "SetupLog.h"
+
+#include "CFileFind.h"
+#include "DebugLog.h"
+#include "FileStatus.h"
+#include "FileSystem.h"
+#include "SetupPaths.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+CString Line(wchar_t c, int count)
+{
+    return CString(std::wstring(static_cast<size_t>(count), c).c_str());
+}
+
+void LogLine(const CString& line)
+{
+    DebugLog(line.GetString());
+}
+
+// Calls each(path, name, directory) for every entry of folder joined with pattern.
+template <typename Each>
+void ForEachEntry(const wchar_t* folder, const wchar_t* pattern, Each each)
+{
+    CFileFind finder;
+    BOOL more = finder.FindFile(JoinSetupPath(folder, pattern));
+    while (more) {
+        more = finder.FindNextFile();
+        each(finder.GetFilePath(), finder.GetFileName(), finder.IsDirectory() != FALSE, finder.IsDots() != FALSE);
+    }
+}
+
+CString EntryLine(const CString& path, const CString& name)
+{
+    CFileStatus status;
+    if (!GetFileStatusSafe(path, status))
+        status = CFileStatus();
+    CString timeText;
+    if (status.m_mtime.GetTime() != 0)
+        FormatTimeValue(timeText, status.m_mtime);
+    return FormatListingLine(timeText, (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) != 0, status.m_size, name);
+}
+
+} // namespace
+
+CString FormatListingLine(const CString& timeText, bool directory, unsigned long long size, const wchar_t* name)
+{
+    wchar_t buffer[128];
+    if (directory)
+        swprintf(buffer, 128, L"%24.24ls  %10.10ls  ", timeText.GetString(), L"<dir>");
+    else
+        swprintf(buffer, 128, L"%24.24ls  %10llu  ", timeText.GetString(), size);
+    return CString(buffer) + name;
+}
+
+bool CSetupLog::open(const wchar_t* name)
+{
+    fileName = name;
+    close();
+    file_.reset(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    isOpen = static_cast<bool>(file_);
+    if (isOpen && unicode) {
+        const unsigned char mark[2] = {0xFF, 0xFE};
+        DWORD written = 0;
+        WriteFile(file_.get(), mark, 2, &written, nullptr);
+    }
+    return isOpen;
+}
+
+bool CSetupLog::reopen()
+{
+    if (fileName.IsEmpty())
+        return false;
+    file_.reset(CreateFileW(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_)
+        return false;
+    SetFilePointer(file_.get(), 0, nullptr, FILE_END);
+    isOpen = true;
+    return true;
+}
+
+void CSetupLog::writeLine(const wchar_t* text)
+{
+    if (!isOpen && !reopen())
+        return;
+    DWORD written = 0;
+    if (unicode) {
+        std::wstring line(text ? text : L"");
+        line += L"\r\n";
+        WriteFile(file_.get(), line.data(), static_cast<DWORD>(line.size() * sizeof(wchar_t)), &written, nullptr);
+    } else {
+        DString line = Utf8(text);
+        line.append("\r\n");
+        WriteFile(file_.get(), line.str(), static_cast<DWORD>(line.length()), &written, nullptr);
+    }
+}
+
+void CSetupLog::writeWords(const wchar_t* text, const wchar_t* text2, const wchar_t* text3)
+{
+    CString line(text);
+    if (text2)
+        line += CString(L" ") + text2;
+    if (text3)
+        line += CString(L" ") + text3;
+    writeLine(line);
+}
+
+void CSetupLog::writeNumber(const wchar_t* label, int value)
+{
+    wchar_t buffer[512];
+    swprintf(buffer, 512, L"%ls %d", label ? label : L"", value);
+    writeLine(buffer);
+}
+
+void CSetupLog::writeDirectoryListing(const wchar_t* folder, const wchar_t* pattern)
+{
+    writeLine(Line(L'-', 46));
+    writeWords(L"Directory listing: ", folder);
+    writeLine(Line(L'-', 46));
+    ForEachEntry(folder, pattern, [this](const CString& path, const CString& name, bool, bool) {
+        writeLine(EntryLine(path, name));
+    });
+    writeLine(Line(L'-', 46));
+}
+
+void CSetupLog::close()
+{
+    file_.reset();
+    isOpen = false;
+}
+
+void WriteSetupLogHeader(CSetupLog& log)
+{
+    log.writeLine(CString(L"Korvane Setup version = ") + Utf16(__DATE__));
+    DString program;
+    GetProgramPath(program);
+    log.writeLine(CString(L"krvsetup.exe:  ") + L" " + Utf16(program.str()));
+    CString now;
+    FormatTimeValue(now, CTime(_time64(nullptr)));
+    log.writeLine(CString(L"Current date: ") + L" " + now);
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    wchar_t platform[96];
+    swprintf(platform, 96, L"Platform:  Windows %lu.%lu.%lu", version.dwMajorVersion, version.dwMinorVersion,
+             version.dwBuildNumber);
+    log.writeLine(platform);
+    log.writeNumber(L"Is Unicode OS: ", 1);
+    log.writeNumber(L"Is Windows 2000: ", version.dwMajorVersion >= 5 ? 1 : 0);
+    const CString folder = Utf16(program.str());
+    const int cut = folder.ReverseFind(L'\\') > folder.ReverseFind(L'/') ? folder.ReverseFind(L'\\') : folder.ReverseFind(L'/');
+    log.writeDirectoryListing(cut > 0 ? folder.Left(cut) : folder, L"*.*");
+}
+
+void WriteSetupFolderTree(CSetupLog& log, const wchar_t* title, const wchar_t* folder, const wchar_t* pattern)
+{
+    log.writeLine(Line(L'=', 46));
+    log.writeLine(title);
+    log.writeLine(Line(L'=', 46));
+    ForEachEntry(folder, pattern, [&log](const CString& path, const CString&, bool directory, bool) {
+        if (directory)
+            log.writeDirectoryListing(path, L"*.*");
+    });
+}
+
+void LogSetupFolderListing(const wchar_t* folder, const wchar_t* pattern)
+{
+    LogLine(Line(L'-', 55));
+    LogLine(CString(L"Directory listing: ") + L" " + folder);
+    LogLine(Line(L'-', 55));
+    ForEachEntry(folder, pattern, [](const CString& path, const CString& name, bool, bool) {
+        LogLine(EntryLine(path, name));
+    });
+    LogLine(Line(L'-', 46));
+}
+
+void LogSetupFolderTree(const wchar_t* title, const wchar_t* folder, const wchar_t* pattern)
+{
+    LogLine(Line(L'=', 46));
+    LogLine(title);
+    LogLine(Line(L'=', 46));
+    LogSetupFolderListing(folder, pattern);
+    ForEachEntry(folder, pattern, [](const CString& path, const CString&, bool directory, bool dots) {
+        if (directory && !dots)
+            LogSetupFolderListing(path, L"*.*");
+    });
+}
+
+void GetSetupLogPath(CString& out, const wchar_t* suffix)
+{
+    wchar_t temp[512];
+    const DWORD length = GetTempPathW(512, temp);
+    out = length > 0 && length < 512 ? temp : L"";
+    if (out.IsEmpty() || (out.GetAt(out.GetLength() - 1) != L'\\'))
+        out += L'\\';
+    out += L"Korvane_Setup";
+    if (suffix)
+        out += suffix;
+    out += L".log";
+}
+
+void FormatDate(CString& out, const SYSTEMTIME& time)
+{
+    wchar_t buffer[80];
+    const int length = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, buffer, 80);
+    out = length > 0 ? buffer : L"";
+}
+
+void FormatTime(CString& out, const SYSTEMTIME& time)
+{
+    wchar_t buffer[80];
+    const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, buffer, 80);
+    out = length > 0 ? buffer : L"";
+}
+
+void FormatDateTime(CString& out, const SYSTEMTIME& time)
+{
+    CString date;
+    FormatDate(date, time);
+    if (date.IsEmpty())
+        return;
+    CString clock;
+    FormatTime(clock, time);
+    const wchar_t* separator = clock.GetLength() == 10 ? L"  " : clock.GetLength() == 9 ? L"   " : L" ";
+    out = date + separator + clock;
+}
+
+void FormatTimeValue(CString& out, const CTime& time)
+{
+    const __time64_t seconds = time.GetTime();
+    std::tm local{};
+    if (_localtime64_s(&local, &seconds) != 0)
+        return;
+    SYSTEMTIME system{};
+    system.wYear = static_cast<WORD>(local.tm_year + 1900);
+    system.wMonth = static_cast<WORD>(local.tm_mon + 1);
+    system.wDay = static_cast<WORD>(local.tm_mday);
+    system.wDayOfWeek = static_cast<WORD>(local.tm_wday);
+    system.wHour = static_cast<WORD>(local.tm_hour);
+    system.wMinute = static_cast<WORD>(local.tm_min);
+    system.wSecond = static_cast<WORD>(local.tm_sec);
+    FormatDateTime(out, system);
+}
+
+void GetSystemErrorText(CString& out, int error)
+{
+    const DWORD code = error == -1 ? GetLastError() : static_cast<DWORD>(error);
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                        reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    out = length > 0 && text ? text : L"";
+    if (text)
+        LocalFree(text);
+}
