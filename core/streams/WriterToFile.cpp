@@ -12,6 +12,13 @@ CWriterToFile::CWriterToFile(const char* fileName)
     file_.open(fileName, kWriteCreateTruncate);
 }
 
+CWriterToFile::CWriterToFile(const char* fileName, bool refuseLinks)
+{
+    setLargeBuffer();
+    file_.setRefuseLinks(refuseLinks);
+    file_.open(fileName, kWriteCreateTruncate);
+}
+
 CWriterToFile::~CWriterToFile()
 {
     if (file_.isOpen())
