@@ -26,18 +26,25 @@ DebugLogFileClosed::~DebugLogFileClosed()
         ReopenDebugLog();
 }
 
+bool RemoveAnyFileAt(const char* path)
+{
+    const DWORD attributes = GetPathAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    // A link goes itself, never what it points to; a hard link loses only this name.
+    if (RemoveFile(path) || RemoveFolder(path))
+        return true;
+    DebugLogError("Unable to delete", path, nullptr);
+    return false;
+}
+
 bool WriteFileNoLinks(const char* path, const DString& text)
 {
-    // A link standing at the name is taken away (the link itself, never what it points to).
-    const DWORD attributes = GetPathAttributes(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (!RemoveFile(path) && !RemoveFolder(path))
-            DebugLogError("Unable to remove the link at", path, nullptr);
-    }
+    RemoveAnyFileAt(path);
     DFile file;
     file.setRefuseLinks(true);
     if (file.open(path, ModeWrite | ModeCreate | ModeTruncate) != 0) {
-        DebugLog("Not written (a link or a file that cannot be opened):", path);
+        DebugLogError("Not written (a link or a file that cannot be opened):", path, nullptr);
         return false;
     }
     const bool written = file.write(text.str(), text.length()) == text.length();
@@ -107,9 +114,7 @@ bool DiagnosticsArchive::BuildDiagnosticsZip(const DWStringList& files, DString&
         zip.files.append(DString(files.item(i)).str());
 
     GetTempFilePath(zipPath, kArchiveFileName);
-    const DWORD attributes = GetPathAttributes(zipPath.str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !RemoveFile(zipPath.str()) && !RemoveFolder(zipPath.str()))
-        DebugLogError("Unable to delete", zipPath.str(), nullptr);
+    RemoveAnyFileAt(zipPath.str());
     zip.zipPath = zipPath;
     zip.comment = "Korvane problem report -- please email this file to ";
     zip.comment << kSupportEmailAddress << "\r\n\r\nThis file is: " << zipPath << "\r\n\r\nThank you very much!\r\n";

@@ -50,6 +50,9 @@ protected:
     virtual void ListViewerProducts(DString& out);
 };
 
-// Writes text to path anew, never through a symbolic link, junction or hard link that stands at
-// path (a link there is removed first, and one planted meanwhile is refused). True when written.
+// Deletes what stands at path: a file, an empty folder, or a link itself (never what it points
+// to; a hard link loses only this name). True when nothing stands there any more.
+bool RemoveAnyFileAt(const char* path);
+// Writes text to path anew, never through a symbolic link, junction or hard link: what stands at
+// path is deleted first, and a link planted meanwhile is refused. True when written.
 bool WriteFileNoLinks(const char* path, const DString& text);

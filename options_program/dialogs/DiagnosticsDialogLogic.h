@@ -9,6 +9,7 @@
 #include "DiagnosticsArchive.h"
 #include "HighlightingStatus.h"
 #include "PluginEnabler.h"
+#include "PluginOptions.h"
 
 class DiagnosticsDialogLogic {
 public:

@@ -5,7 +5,12 @@
 
 #include <commctrl.h>
 
-CDownloadHighlighterDlg::CDownloadHighlighterDlg() : CDialog(IDD_OPTDLG_DOWNLOAD, nullptr) {}
+CDownloadHighlighterDlg::CDownloadHighlighterDlg() : CDialog(IDD_OPTDLG_DOWNLOAD, nullptr)
+{
+    // The link control's class.
+    INITCOMMONCONTROLSEX classes {sizeof(classes), ICC_LINK_CLASS};
+    InitCommonControlsEx(&classes);
+}
 
 CDownloadHighlighterDlg::~CDownloadHighlighterDlg() = default;
 

@@ -229,6 +229,19 @@ TEST(DiagnosticsArchiveLog, ClosedWhileCollectingAndReopenedAlsoAfterAnError)
               std::string::npos);
 }
 
+// How many names the file has; 0 when it cannot be opened.
+DWORD LinkCount(const std::string& path)
+{
+    HANDLE file = CreateFileW(DWString(path.c_str()).str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const BOOL read = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return read ? info.nNumberOfLinks : 0;
+}
+
 // The host planted the links (tests/plant_links.sh) in KRV_DIALOG_LINKS.
 TEST(DiagnosticsArchiveLinks, NeitherPackedNorWrittenThrough)
 {
@@ -236,33 +249,71 @@ TEST(DiagnosticsArchiveLinks, NeitherPackedNorWrittenThrough)
     ASSERT_NE(links, nullptr) << "KRV_DIALOG_LINKS is not set";
     const std::string root = links;
     const std::string search = root + "\\search";
-    const std::string temp = root + "\\temp";
     const std::string linkedLog = search + "\\Korvane_link_Hitlume.log";
-    ASSERT_TRUE(IsLink(linkedLog)) << "the system does not show the host's file links as links";
-    TempRun run(temp);
+    const std::string realLog = search + "\\Korvane_real_Hitlume.log";
+    TempRun run(root + "\\temp");
     const std::string status = Temp(DiagnosticsArchive::kStatusFileName);
     const std::string zip = Temp(DiagnosticsArchive::kArchiveFileName);
-    ASSERT_TRUE(IsLink(status));
-    ASSERT_TRUE(IsLink(zip));
+    ASSERT_EQ(LinkCount(linkedLog), 2u);
+    ASSERT_EQ(LinkCount(status), 2u);
+    ASSERT_EQ(LinkCount(zip), 2u);
+    ASSERT_TRUE(IsLink(root + "\\linked-search"));
 
     FixedReportArchive archive;
     archive.searchFolders.append(search.c_str());
+    archive.searchFolders.append((root + "\\linked-search").c_str());
     DWStringList files;
     ASSERT_TRUE(archive.GatherDiagnosticFiles(files));
-    EXPECT_EQ(Items(files), (std::vector<std::string> {search + "\\Korvane_real_Hitlume.log", status}));
-    EXPECT_FALSE(IsLink(status));
+    // Nothing from behind the folder link.
+    std::vector<std::string> found = Items(files);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found.back(), status);
+    std::sort(found.begin(), found.end() - 1);
+    EXPECT_EQ(found, (std::vector<std::string> {linkedLog, realLog, status}));
+    EXPECT_EQ(LinkCount(status), 1u);
     EXPECT_EQ(TestFolder::ReadBytes(root + "\\victim-status.txt"), "victim of the status file\n");
 
-    // A link handed to the archive directly is left out and noted.
-    files.append(linkedLog.c_str());
     DString zipPath;
     ASSERT_TRUE(archive.BuildDiagnosticsZip(files, zipPath));
-    EXPECT_FALSE(IsLink(zip));
+    EXPECT_EQ(LinkCount(zip), 1u);
     EXPECT_EQ(TestFolder::ReadBytes(root + "\\victim-zip.txt"), "victim of the archive\n");
+    // The hard-linked log is left out and noted.
+    std::vector<std::string> packed;
+    for (const std::string& path : Items(files))
+        if (path != linkedLog)
+            packed.push_back(EntryName(path));
     const ZipContents contents = ReadZip(zip);
-    EXPECT_EQ(contents.names, (std::vector<std::string> {EntryName(search + "\\Korvane_real_Hitlume.log"), EntryName(status)}));
-    EXPECT_NE(contents.comment.find("Error adding file: "), std::string::npos);
+    EXPECT_EQ(contents.names, packed);
+    EXPECT_NE(contents.comment.find("Error adding file: "), std::string::npos) << contents.comment;
     EXPECT_NE(contents.comment.find("Korvane_link_Hitlume.log"), std::string::npos);
+}
+
+TEST(DiagnosticsArchiveLinks, AFolderLinkAtTheArchiveNameIsNeverWrittenThrough)
+{
+    const char* links = std::getenv("KRV_DIALOG_LINKS");
+    ASSERT_NE(links, nullptr) << "KRV_DIALOG_LINKS is not set";
+    const std::string root = links;
+    TempRun run(root + "\\temp2");
+    const std::string zip = Temp(DiagnosticsArchive::kArchiveFileName);
+    ASSERT_TRUE(IsLink(zip));
+    FixedReportArchive archive;
+    DWStringList files;
+    files.append((root + "\\search\\Korvane_real_Hitlume.log").c_str());
+    DString zipPath;
+    // Removed as the link it is, then written (as on Windows); or, where the link cannot be
+    // removed, refused. Never written into the folder it points to.
+    const bool written = archive.BuildDiagnosticsZip(files, zipPath);
+    EXPECT_EQ(written, !IsLink(zip));
+    EXPECT_EQ(TestFolder::ReadBytes(root + "\\victim-folder\\kept.txt"), "kept\n");
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(DWString((root + "\\victim-folder\\*").c_str()).str(), &entry);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    int names = 0;
+    do
+        ++names;
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    EXPECT_EQ(names, 3); // ".", ".." and kept.txt
 }
 
 } // namespace
