@@ -37,7 +37,6 @@ void CDiagnosticsDlg::DoDataExchange(CDataExchange* exchange)
 BOOL CDiagnosticsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    UpdateData(FALSE);
     logic_.Initialise();
     CheckDlgButton(IDC_OPTDLG_LOGGING, logic_.loggingChecked ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_OPTDLG_IGNORE_CERT_ERRORS, logic_.ignoreCertificateErrorsChecked ? BST_CHECKED : BST_UNCHECKED);

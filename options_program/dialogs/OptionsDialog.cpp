@@ -37,7 +37,6 @@ void COptionsDialog::DoDataExchange(CDataExchange* exchange)
 BOOL COptionsDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    UpdateData(FALSE);
     logic_.Initialise();
     ShowStatusFields();
     ShowEditedFields();
