@@ -1,12 +1,25 @@
 #pragma once
-// Throwaway registry keys for the dialogs' options (under the user) and the plug-in status (in
-// both machine views, and Enabled under the user), with small value setters.
+// The viewer the dialogs' tests give, and throwaway registry keys for the dialogs' options (under
+// the user) and the plug-in status (in both machine views, and Enabled under the user), with
+// small value setters.
 
+#include "HighlightingStatus.h"
 #include "ThrowawayKey.h"
 
 #include <string>
 
 #include <windows.h>
+
+// An Adobe Reader 11 as the program that opens ".pdf".
+inline PdfViewerFacts TestViewer()
+{
+    PdfViewerFacts viewer;
+    viewer.isAdobe = true;
+    viewer.majorVersion = 11;
+    viewer.displayName = "Adobe Acrobat Reader 11.0";
+    viewer.description = "Adobe Acrobat Reader 11.0 (64-bit)";
+    return viewer;
+}
 
 struct DialogTestKeys {
     DialogTestKeys()

@@ -19,13 +19,9 @@ public:
     {
         optionsKeyPath = optionsKey.path().c_str();
         statusKeyPath = keys.machine64.path().c_str();
-        viewer.isAdobe = true;
-        viewer.majorVersion = 11;
-        viewer.displayName = "Adobe Acrobat Reader 11.0";
-        viewer.description = "Adobe Acrobat Reader 11.0 (64-bit)";
     }
 
-    PdfViewerFacts viewer;
+    PdfViewerFacts viewer = TestViewer();
     std::vector<std::string> calls;
     std::function<void()> duringDiagnostics;
 
