@@ -1,6 +1,7 @@
 #include "OptionsDialog.h"
 
 #include "DiagnosticsDlg.h"
+#include "DialogControls.h"
 #include "ErrorMessage.h"
 #include "MessageBoxes.h"
 #include "OptionsDialogIds.h"
@@ -48,8 +49,7 @@ void COptionsDialog::ShowStatusFields()
     SetItemUtf8(*this, IDC_OPTDLG_STATUS, logic_.statusText);
     SetItemUtf8(*this, IDC_OPTDLG_VIEWER, logic_.viewerText);
     SetItemUtf8(*this, IDC_OPTDLG_VERSION, logic_.versionText);
-    if (CWnd* reinstall = GetDlgItem(IDC_OPTDLG_REINSTALL))
-        reinstall->EnableWindow(logic_.reinstallEnabled);
+    EnableDlgItem(this, IDC_OPTDLG_REINSTALL, logic_.reinstallEnabled);
 }
 
 void COptionsDialog::ShowEditedFields()
