@@ -6,11 +6,7 @@ const int32 kWriteCreateTruncate = ModeWrite | ModeCreate | ModeTruncate;
 
 } // namespace
 
-CWriterToFile::CWriterToFile(const char* fileName)
-{
-    setLargeBuffer();
-    file_.open(fileName, kWriteCreateTruncate);
-}
+CWriterToFile::CWriterToFile(const char* fileName) : CWriterToFile(fileName, false) {}
 
 CWriterToFile::CWriterToFile(const char* fileName, bool refuseLinks)
 {
