@@ -13,8 +13,8 @@
 
 class DiagnosticsDialogLogic {
 public:
-    static const unsigned kRefreshTimerId = 1;
-    static const unsigned kRefreshMilliseconds = 200;
+    static constexpr unsigned kRefreshTimerId = 1;
+    static constexpr unsigned kRefreshMilliseconds = 200;
 
     DiagnosticsDialogLogic();
     virtual ~DiagnosticsDialogLogic();
