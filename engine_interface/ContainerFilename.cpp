@@ -33,9 +33,7 @@ const char* FindIn(const char* begin, const char* end, char c)
 
 void CopyField(DStringField& target, const DStringField& source)
 {
-    target.text = source.text;
-    target.first = source.first;
-    target.second = source.second;
+    target.set(source.text.str());
 }
 
 } // namespace

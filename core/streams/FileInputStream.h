@@ -17,6 +17,8 @@ public:
     // error in getLastError.
     int open(const char* fileName);
     void attachHandle(HANDLE handle, bool owns);
+    // Later opens refuse a symbolic link, junction or hard-linked file (DFile::setRefuseLinks).
+    void setRefuseLinks(bool on) { file_.setRefuseLinks(on); }
     // Serves n zero-filled bytes from memory instead of a file; null when they cannot be had.
     char* allocateMemory(int32 n);
     virtual bool isOpen();
@@ -54,6 +56,7 @@ public:
     // 0, or -1 when the file cannot be opened.
     int open(const char* fileName);
     void close();
+    void setRefuseLinks(bool on) { fileStream_.setRefuseLinks(on); }
     uint32 getLastError() const { return fileStream_.getLastError(); }
     void getLastWriteTime(DDateTime& out) const { fileStream_.getLastWriteTime(out); }
 

@@ -6,9 +6,12 @@ const int32 kWriteCreateTruncate = ModeWrite | ModeCreate | ModeTruncate;
 
 } // namespace
 
-CWriterToFile::CWriterToFile(const char* fileName)
+CWriterToFile::CWriterToFile(const char* fileName) : CWriterToFile(fileName, false) {}
+
+CWriterToFile::CWriterToFile(const char* fileName, bool refuseLinks)
 {
     setLargeBuffer();
+    file_.setRefuseLinks(refuseLinks);
     file_.open(fileName, kWriteCreateTruncate);
 }
 

@@ -9,6 +9,9 @@ class CWriterToFile : public CWriter {
 public:
     // Opens fileName; a file that cannot be opened leaves a writer that is not ok.
     explicit CWriterToFile(const char* fileName);
+    // With refuseLinks, a symbolic link, junction or hard-linked file at fileName is not written
+    // through: the writer is not ok.
+    CWriterToFile(const char* fileName, bool refuseLinks);
     ~CWriterToFile() override;
 
     // Opens fileName anew at offset 0 (the buffer is kept); 0, or -1 with the system's error in

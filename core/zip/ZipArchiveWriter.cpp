@@ -87,7 +87,7 @@ CZipArchiveWriter::~CZipArchiveWriter() = default;
 
 bool CZipArchiveWriter::writeArchive()
 {
-    CWriterToFile archive(zipPath.str());
+    CWriterToFile archive(zipPath.str(), regularFilesOnly);
     if (!archive.isOk())
         return false;
     const bool noteFailures = reportErrors && reportErrorsInComment;
@@ -96,6 +96,7 @@ bool CZipArchiveWriter::writeArchive()
     for (int i = 0; i < files.count(); ++i) {
         const char* path = files.item(i);
         CInputFileBuffer input(CInputFileBuffer::kLargeWindow);
+        input.setRefuseLinks(regularFilesOnly);
         if (input.open(path) != 0) {
             const uint32 error = input.getLastError();
             if (noteFailures && !(error == kSharingViolation && DString(path).contains("krvpdfcfg")))

@@ -29,6 +29,10 @@ public:
     DString comment;
     bool reportErrors = false;
     bool reportErrorsInComment = false;
+    // Takes regular files only and never writes the archive through a link: a symbolic link,
+    // junction or hard-linked file among the inputs is left out (noted like an unreadable file),
+    // and one at zipPath fails the archive.
+    bool regularFilesOnly = false;
 };
 
 // What DeflateToWriter read.

@@ -9,16 +9,10 @@
 #include "DArenaStringList.h"
 #include "DFilename.h"
 #include "DPtrArray.h"
-#include "DStringField.h"
 #include "DString.h"
+#include "DStringField.h"
 #include "DStringList.h"
 #include "Types.h"
-
-struct DStringListField {
-    DStringList list;
-    int64 count = 0;
-    ~DStringListField();
-};
 
 class CTempFileDeleter {
 public:

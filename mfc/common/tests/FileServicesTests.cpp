@@ -6,6 +6,9 @@
 #include "LogCapture.h"
 #include "TestFolder.h"
 
+#include "CWinApp.h"
+#include "CWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +72,57 @@ TEST(ShellLaunching, FailureIsLoggedAndAnsweredWithoutABox)
     EXPECT_EQ(capture.count("ShellLaunch: "), 1);
     EXPECT_EQ(capture.count("ShellExecuteEx failed, returned error"), 1);
     EXPECT_EQ(capture.count("Last error:"), 1);
+}
+
+// An application whose main window is a hidden window of the test's own.
+struct ClipboardOwner {
+    ClipboardOwner()
+    {
+        window.m_hWnd = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        app.m_pMainWnd = &window;
+    }
+    ~ClipboardOwner()
+    {
+        app.m_pMainWnd = nullptr;
+        DestroyWindow(window.m_hWnd);
+    }
+    CWinApp app;
+    CWnd window;
+};
+
+TEST(Clipboard, UnicodeTextRoundTripIncludingTheEmptyText)
+{
+    ClipboardOwner owner;
+    ASSERT_NE(owner.window.m_hWnd, nullptr);
+    const wchar_t* texts[] = {L"gr\u00fc\u00dfe \u6f22\u5b57", L""};
+    for (const wchar_t* text : texts) {
+        SetClipboardText(text);
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+        CString back(L"old");
+        GetClipboardText(back);
+        EXPECT_STREQ(static_cast<const wchar_t*>(back), text);
+    }
+}
+
+TEST(Clipboard, ABitmapOnlyGivesNoText)
+{
+    ClipboardOwner owner;
+    ASSERT_TRUE(OpenClipboard(owner.window.m_hWnd));
+    EmptyClipboard();
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+    EXPECT_NE(SetClipboardData(CF_BITMAP, bitmap), nullptr);
+    CloseClipboard();
+    ASSERT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    CString text(L"old");
+    GetClipboardText(text);
+    EXPECT_STREQ(static_cast<const wchar_t*>(text), L"");
+}
+
+TEST(Clipboard, NothingWithoutAMainWindow)
+{
+    CString text(L"old");
+    GetClipboardText(text);
+    EXPECT_STREQ(static_cast<const wchar_t*>(text), L"");
 }
 
 // A cleaner whose temporary folder is the test's own (TEMP points there for its life).
