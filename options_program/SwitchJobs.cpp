@@ -8,6 +8,8 @@
 #include "PluginRegistryStatus.h"
 #include "VersionNumber.h"
 
+#include <cstring>
+
 bool WriteStatusReport(const char* fileName)
 {
     DString report;
@@ -35,9 +37,12 @@ bool Disable()
     return enabler.Disable();
 }
 
-// Whether a version at least as new as the program's own is installed.
-bool OwnVersionInstalled(const CMsiInstaller& installer)
+// Whether the last upgrade installed the package (its status says so) and a version at least
+// as new as the program's own is installed now.
+bool UpgradeSucceeded(const CMsiInstaller& installer)
 {
+    if (!std::strstr(installer.statusText.get().str(), "Installation complete."))
+        return false;
     const DVersionNumber own = DVersionNumber::parse(installer.ownVersion.str());
     for (int64 i = 0; i < installer.products.count(); ++i) {
         if (!(DVersionNumber::parse(installer.products[i]->VersionString.GetString()) < own))
@@ -57,8 +62,7 @@ bool RemovePackage()
     return installer.products.count() == 0;
 }
 
-// The upgrade dialog's automatic upgrade; it closes when the job is done. Succeeds when the
-// program's own version (or a newer one) is installed afterwards.
+// The upgrade dialog's automatic upgrade; it closes when the job is done.
 bool RunUpgradeDialog(bool basicUi)
 {
     CMsiInstaller& installer = CMsiInstaller::Instance();
@@ -74,7 +78,7 @@ bool RunUpgradeDialog(bool basicUi)
         DebugLog("The upgrade dialog could not be shown");
         return false;
     }
-    return OwnVersionInstalled(installer);
+    return UpgradeSucceeded(installer);
 }
 
 // The dialogs that come with later parts of the program.

@@ -14,15 +14,24 @@
 
 namespace {
 
-// Takes its picture at the first tick that finds the job ended (the tick that also closes it).
+// Takes its picture when the job has ended, before the dialog closes.
 class PhotographedInstallDlg : public CInstallDlg {
 public:
     PhotographedInstallDlg(InstallerCalls& calls, CMsiInstaller& installer) : CInstallDlg(calls), installer_(installer) {}
 
     void OnTimer(UINT_PTR timer) override
     {
+        if (timer != kRefreshTimer || pictureTaken) {
+            CInstallDlg::OnTimer(timer);
+            return;
+        }
+        // Until the picture is taken no tick closes the dialog (the capture also runs the
+        // message loop); the first tick that begins with the job ended takes it.
+        const bool ended = !installer_.IsBusy();
+        const bool closing = closeWhenDone;
+        closeWhenDone = false;
         CInstallDlg::OnTimer(timer);
-        if (timer == kRefreshTimer && !pictureTaken && !installer_.IsBusy()) {
+        if (ended) {
             pictureTaken = true;
             saved = SaveWindowPicture(m_hWnd, "upgrade_dialog", &picture);
             CString text;
@@ -33,6 +42,7 @@ public:
             upgradeEnabled = ::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_UPGRADE)) != FALSE;
             uninstallEnabled = ::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_UNINSTALL)) != FALSE;
         }
+        closeWhenDone = closing;
     }
 
     bool pictureTaken = false;

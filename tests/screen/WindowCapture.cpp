@@ -109,13 +109,13 @@ bool CaptureWindow(HWND window, WindowPicture& out)
 {
     if (!IsWindow(window))
         return false;
-    // A window just opened may not be on the screen yet: it reads as one colour until it is.
-    for (int attempt = 0; attempt < 30; ++attempt) {
+    // A window just opened may not be on the screen yet: it reads as one colour until it is
+    // (on a busy machine that can take seconds).
+    const ULONGLONG giveUp = GetTickCount64() + 20000;
+    do {
         if (!CaptureOnce(window, out))
             return false;
-        if (out.colourCount() > 1)
-            break;
-    }
+    } while (out.colourCount() <= 1 && GetTickCount64() < giveUp);
     return true;
 }
 
