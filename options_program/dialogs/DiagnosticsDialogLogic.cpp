@@ -80,6 +80,11 @@ void DiagnosticsDialogLogic::OnEnable()
 {
     DebugLog("Enable button clicked");
     enabler.status.Read(false);
+    OnEnableWithKnownStatus();
+}
+
+void DiagnosticsDialogLogic::OnEnableWithKnownStatus()
+{
     if (!enabler.status.installed) {
         ShowDownloadDialog();
         return;

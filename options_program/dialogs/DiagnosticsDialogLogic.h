@@ -28,6 +28,8 @@ public:
     void OnTimer() { ShowPluginStatus(); }
     // Enables the plug-in, or offers its download when the plug-in is not installed.
     void OnEnable();
+    // The same, deciding on what the enabler's status record already holds (no registry read).
+    void OnEnableWithKnownStatus();
     // Disables the plug-in everywhere and records it, then refreshes the fields.
     void OnDisable();
     // The switches' new states, written to the options at once. False when the write failed

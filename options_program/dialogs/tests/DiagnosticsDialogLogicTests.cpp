@@ -147,4 +147,19 @@ TEST(DiagnosticsEnableDisable, EnableOffersTheDownloadWhenNotInstalled)
     EXPECT_EQ(run.dialog.calls, (std::vector<std::string> {"download dialog", "enable", "disable"}));
 }
 
+TEST(DiagnosticsEnableDisable, TheKnownStatusVariantReadsNoRegistry)
+{
+    TestFolder folder;
+    DiagnosticsDialogRun run;
+    run.dialog.Initialise();
+    run.dialog.enabler.status.Read(false);
+    // Installed after the status was read: the variant still decides on the record it holds.
+    run.keys.Install(folder.path(), "1.20.1053", true, 25);
+    run.dialog.OnEnableWithKnownStatus();
+    EXPECT_EQ(run.dialog.calls, (std::vector<std::string> {"download dialog"}));
+    run.dialog.enabler.status.installed = true;
+    run.dialog.OnEnableWithKnownStatus();
+    EXPECT_EQ(run.dialog.calls, (std::vector<std::string> {"download dialog", "enable"}));
+}
+
 } // namespace
