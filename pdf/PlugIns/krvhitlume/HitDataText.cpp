@@ -5,7 +5,12 @@
 #include "TextCompare.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
+
+#if defined(_WIN32) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -62,6 +67,32 @@ struct ByteClasses {
 };
 
 constexpr ByteClasses kByteClasses;
+
+// The length of a NUL-terminated text. On Windows sixteen bytes a step: an aligned block never
+// crosses a page, so the block that holds the NUL can be read whole. (The host build, which
+// checks every read, takes the C library's count.)
+size_t TextLength(const char* text)
+{
+#if defined(_WIN32) && defined(__SSE2__)
+    const size_t misalignment = reinterpret_cast<uintptr_t>(text) & 15;
+    const char* block = text - misalignment;
+    const __m128i zero = _mm_setzero_si128();
+    unsigned nulls = static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero))) >>
+                     misalignment;
+    if (nulls != 0)
+        return static_cast<size_t>(__builtin_ctz(nulls));
+    for (;;) {
+        block += 16;
+        nulls = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
+        if (nulls != 0)
+            return static_cast<size_t>(block - text) + static_cast<size_t>(__builtin_ctz(nulls));
+    }
+#else
+    return std::strlen(text);
+#endif
+}
 
 inline unsigned ClassOf(char c)
 {
@@ -386,7 +417,7 @@ int ReadHighlightData(CHighlightData& data, const char* text, HitDataReport repo
     // Room for the hits at once, estimated from the length of the first three lines after the
     // head and bounded by the shortest line that holds a hit (and by a fixed number: the rest
     // grows as usual). Every slot is built, so a far larger estimate would cost its memory.
-    const int64 rest = static_cast<int64>(std::strlen(ring[0].line.begin));
+    const int64 rest = static_cast<int64>(TextLength(ring[0].line.begin));
     const int64 aheadBytes = lines.position() - ring[0].line.begin;
     int64 room = rest * 3 / (aheadBytes > 0 ? aheadBytes : 1);
     if (room > rest / kShortestHitLine)
