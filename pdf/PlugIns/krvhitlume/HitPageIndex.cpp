@@ -47,6 +47,8 @@ void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataRep
     const int total = data.hits.count();
     offsets_.reserve(static_cast<size_t>(total));
     lengths_.reserve(static_cast<size_t>(total));
+    // A page run per page with hits: no more than the hits, nor than the pages.
+    pages_.reserve(static_cast<size_t>(total < pageCount ? total : (pageCount > 0 ? pageCount : 0)));
     DroppedHitReport dropped(report, user);
     // Hits mostly come page by page: then they go straight into place. A hit on an earlier page
     // than the one before it sends the rest through a stable sort.
