@@ -275,19 +275,13 @@ bool DString::tryAppend(const char* data, int64 n)
     return true;
 }
 
-void DString::append(const char* data, int64 n)
+void DString::appendGrowing(const char* data, int64 n)
 {
     if (!tryAppend(data, n))
         throw std::bad_alloc();
 }
 
-void DString::append(const char* text)
-{
-    if (text)
-        append(text, static_cast<int64>(std::strlen(text)));
-}
-
-void DString::appendNoTerminate(char c)
+void DString::appendCharGrowing(char c)
 {
     if (length_ + 1 >= buffer_.capacity()) {
         const int64 doubled = AddSaturating(maxLength(), maxLength() + 1);
@@ -295,12 +289,6 @@ void DString::appendNoTerminate(char c)
             throw std::bad_alloc();
     }
     buffer_.data()[length_++] = c;
-}
-
-void DString::append(char c)
-{
-    appendNoTerminate(c);
-    syncWithBuffer();
 }
 
 void DString::insert(const char* text, int64 pos)

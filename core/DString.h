@@ -4,6 +4,7 @@
 #include "AllocatorClientForVector.h"
 #include "Types.h"
 
+#include <cstring>
 #include <iosfwd>
 
 class DCalendarTime;
@@ -69,13 +70,47 @@ public:
     void terminate();
 
     // Appending. Null or empty input appends nothing; std::bad_alloc when no room can be made.
-    void append(const char* data, int64 n);
+    // What fits the block is appended inline; growth takes the out-of-line path.
+    void append(const char* data, int64 n)
+    {
+        if (data && n > 0 && n < buffer_.capacity() - length_) {
+            char* const block = buffer_.data();
+            if (n == 1)
+                block[length_] = *data;
+            else
+                std::memmove(block + length_, data, static_cast<size_t>(n));
+            length_ += n;
+            block[length_] = 0;
+            return;
+        }
+        appendGrowing(data, n);
+    }
     bool tryAppend(const char* data, int64 n);
-    void append(const char* text);
+    void append(const char* text)
+    {
+        if (text)
+            append(text, static_cast<int64>(std::strlen(text)));
+    }
     void append(const DString& other) { append(other.str(), other.length()); }
-    void append(char c);
+    void append(char c)
+    {
+        if (length_ + 1 < buffer_.capacity()) {
+            char* const block = buffer_.data();
+            block[length_++] = c;
+            block[length_] = 0;
+            return;
+        }
+        appendCharGrowing(c);
+        syncWithBuffer();
+    }
     // Appends one byte without the NUL after it; more text must follow at once.
-    void appendNoTerminate(char c);
+    void appendNoTerminate(char c)
+    {
+        if (length_ + 1 < buffer_.capacity())
+            buffer_.data()[length_++] = c;
+        else
+            appendCharGrowing(c);
+    }
     DString& operator<<(const char* text)
     {
         append(text);
@@ -400,6 +435,9 @@ protected:
     void syncWithBuffer();
 
 private:
+    // The appends that may need a larger block.
+    void appendGrowing(const char* data, int64 n);
+    void appendCharGrowing(char c);
     void initOwnBlock(int64 capacity);
     void initCallerBlock(char* buffer, int64 size);
     void appendDigits(const char* digits);

@@ -7,6 +7,10 @@
 #include <cwchar>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const uint32 kMaxCodePoint = 0x10FFFF;
@@ -217,41 +221,101 @@ int EncodeUtf8(uint32 c, char* out)
 
 namespace {
 
-// The UTF-16 -> UTF-8 loop over count units; put stores one byte.
+// One UTF-16 unit as UTF-8; put stores one byte.
 template <typename Put>
-void EncodeUnits(const wchar_t* text, int64 count, Put put)
+inline void EncodeUnit(uint32 u, Put put)
 {
-    auto putUnit = [&](uint32 u) {
-        if (u < 0x80) {
-            put(u);
-        } else if (u < 0x800) {
-            put(0xC0 | (u >> 6));
-            put(0x80 | (u & 0x3F));
-        } else {
-            put(0xE0 | (u >> 12));
-            put(0x80 | ((u >> 6) & 0x3F));
-            put(0x80 | (u & 0x3F));
-        }
-    };
-    for (int64 i = 0; i < count; ++i) {
-        const uint32 u = static_cast<uint32>(text[i]);
-#if WCHAR_MAX > 0xFFFF
-        if (u > 0xFFFF) {
-            // A 32-bit wchar_t of the host build: the pair that stands for it, unit by unit.
-            wchar_t high;
-            wchar_t low;
-            if (SplitToSurrogates(static_cast<int>(u <= kMaxCodePoint ? u : kReplacementCharacter),
-                                  &high, &low)) {
-                putUnit(static_cast<uint32>(high));
-                putUnit(static_cast<uint32>(low));
-            } else {
-                putUnit(kReplacementCharacter);
-            }
-            continue;
-        }
-#endif
-        putUnit(u);
+    if (u < 0x80) {
+        put(u);
+    } else if (u < 0x800) {
+        put(0xC0 | (u >> 6));
+        put(0x80 | (u & 0x3F));
+    } else {
+        put(0xE0 | (u >> 12));
+        put(0x80 | ((u >> 6) & 0x3F));
+        put(0x80 | (u & 0x3F));
     }
+}
+
+// One wchar_t as UTF-8: a unit, or in the host build a value above 0xFFFF as the pair that
+// stands for it, unit by unit.
+template <typename Put>
+inline void EncodeWideChar(uint32 u, Put put)
+{
+#if WCHAR_MAX > 0xFFFF
+    if (u > 0xFFFF) {
+        wchar_t high;
+        wchar_t low;
+        if (SplitToSurrogates(static_cast<int>(u <= kMaxCodePoint ? u : kReplacementCharacter), &high, &low)) {
+            EncodeUnit(static_cast<uint32>(high), put);
+            EncodeUnit(static_cast<uint32>(low), put);
+        } else {
+            EncodeUnit(kReplacementCharacter, put);
+        }
+        return;
+    }
+#endif
+    EncodeUnit(u, put);
+}
+
+// Sixteen units or bytes of ASCII at a time, where the platform has the instructions for it.
+#if defined(__SSE2__) && WCHAR_MAX == 0xFFFF
+const int kAsciiBlock = 16;
+
+// True, with the 16 units from text copied as bytes to out, when all of them are below 0x80.
+inline bool CopyAsciiUnitBlock(const wchar_t* text, char* out)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    return true;
+}
+
+// True, with the 16 bytes from p copied as units to out, when all of them are below 0x80.
+inline bool CopyAsciiByteBlock(const unsigned char* p, wchar_t* out)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+}
+#else
+const int kAsciiBlock = 0; // no block copies: every unit on its own
+
+inline bool CopyAsciiUnitBlock(const wchar_t*, char*) { return false; }
+inline bool CopyAsciiByteBlock(const unsigned char*, wchar_t*) { return false; }
+#endif
+
+// Decodes the sequence at p (p < end), puts its units and returns where decoding goes on.
+template <typename Put>
+inline const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char* const end, Put put)
+{
+    uint32 c;
+    int n;
+    switch (DecodeStrict(p, end, &c, &n)) {
+    case Utf8Status::Ok:
+        if (c >= 0x10000) {
+            const uint32 v = c - 0x10000;
+            put(0xD800 | (v >> 10));
+            put(0xDC00 | (v & 0x3FF));
+        } else {
+            put(c); // surrogate forms become their own unit
+        }
+        return p + n;
+    case Utf8Status::Invalid:
+        put(kReplacementCharacter);
+        return p + 1; // go on at the byte after the bad lead
+    case Utf8Status::Truncated:
+        put(kReplacementCharacter);
+        return end;
+    }
+    return end;
 }
 
 // The UTF-8 -> UTF-16 loop over [p, end); put stores one unit.
@@ -259,34 +323,10 @@ template <typename Put>
 void DecodeBytes(const unsigned char* p, const unsigned char* const end, Put put)
 {
     while (p < end) {
-        const uint32 b = *p;
-        if (b < 0x80) {
-            put(b);
-            ++p;
-            continue;
-        }
-        uint32 c;
-        int n;
-        switch (DecodeStrict(p, end, &c, &n)) {
-        case Utf8Status::Ok:
-            if (c >= 0x10000) {
-                const uint32 v = c - 0x10000;
-                put(0xD800 | (v >> 10));
-                put(0xDC00 | (v & 0x3FF));
-            } else {
-                put(c); // surrogate forms become their own unit
-            }
-            p += n;
-            break;
-        case Utf8Status::Invalid:
-            put(kReplacementCharacter);
-            ++p; // go on at the byte after the bad lead
-            break;
-        case Utf8Status::Truncated:
-            put(kReplacementCharacter);
-            p = end;
-            break;
-        }
+        if (*p < 0x80)
+            put(*p++);
+        else
+            p = DecodeSequence(p, end, put);
     }
 }
 
@@ -311,17 +351,45 @@ void BoundedTextSink<char>::putUtf16(const wchar_t* text, int64 count)
         if (count <= (limit - written) / 6)
 #endif
         {
-            EncodeUnits(text, count, [&](uint32 byte) { out[written++] = static_cast<char>(byte); });
+            // Blocks of ASCII are copied at once. After a block that is not all ASCII the next
+            // one is not tried before as many units went one by one, so that mixed text pays
+            // one try per block.
+            const auto store = [&](uint32 byte) { out[written++] = static_cast<char>(byte); };
+            int64 blocksFrom = 0;
+            for (int64 i = 0; i < count;) {
+                if (kAsciiBlock > 0 && i >= blocksFrom && count - i >= kAsciiBlock) {
+                    if (CopyAsciiUnitBlock(text + i, out + written)) {
+                        i += kAsciiBlock;
+                        written += kAsciiBlock;
+                        continue;
+                    }
+                    blocksFrom = i + kAsciiBlock;
+                }
+                EncodeWideChar(static_cast<uint32>(text[i++]), store);
+            }
             written_ = written;
             return;
         }
     }
-    EncodeUnits(text, count, [&](uint32 byte) {
+    // Room for fewer than 3 bytes a unit: blocks of ASCII while they fit, every byte checked.
+    const auto storeChecked = [&](uint32 byte) {
         if (written < limit)
             out[written++] = static_cast<char>(byte);
         else
             ++overflow;
-    });
+    };
+    int64 blocksFrom = 0;
+    for (int64 i = 0; i < count;) {
+        if (kAsciiBlock > 0 && i >= blocksFrom && count - i >= kAsciiBlock && limit - written >= kAsciiBlock) {
+            if (CopyAsciiUnitBlock(text + i, out + written)) {
+                i += kAsciiBlock;
+                written += kAsciiBlock;
+                continue;
+            }
+            blocksFrom = i + kAsciiBlock;
+        }
+        EncodeWideChar(static_cast<uint32>(text[i++]), storeChecked);
+    }
     written_ = written;
     overflow_ = overflow;
 }
@@ -339,8 +407,25 @@ void BoundedTextSink<wchar_t>::putUtf8(const char* text, int64 count)
     int64 overflow = overflow_;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     if (count <= limit - written) {
-        // Never more units than bytes: everything fits, no bound checks.
-        DecodeBytes(p, p + count, [&](uint32 unit) { out[written++] = static_cast<wchar_t>(unit); });
+        // Never more units than bytes: everything fits, no bound checks. Blocks of ASCII are
+        // copied at once, tried as in the other direction.
+        const unsigned char* const end = p + count;
+        const auto store = [&](uint32 unit) { out[written++] = static_cast<wchar_t>(unit); };
+        const unsigned char* blocksFrom = p;
+        while (p < end) {
+            if (kAsciiBlock > 0 && p >= blocksFrom && end - p >= kAsciiBlock) {
+                if (CopyAsciiByteBlock(p, out + written)) {
+                    p += kAsciiBlock;
+                    written += kAsciiBlock;
+                    continue;
+                }
+                blocksFrom = p + kAsciiBlock;
+            }
+            if (*p < 0x80)
+                store(*p++);
+            else
+                p = DecodeSequence(p, end, store);
+        }
         written_ = written;
         return;
     }

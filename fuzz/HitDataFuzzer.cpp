@@ -36,8 +36,8 @@ void CheckPageIndex(const CHighlightData& data, int32 pageCount)
 
     int32 forward = 0, kept = 0;
     for (int32 page = index.nextPageWithHits(-1); page >= 0; page = index.nextPageWithHits(page)) {
-        FUZZ_CHECK(page < pageCount && index.hasHits(page) && index.hitsOn(page), "a page stepped to has hits");
-        kept += static_cast<int32>(index.hitsOn(page)->size());
+        FUZZ_CHECK(page < pageCount && index.hasHits(page) && index.hitsOn(page).count > 0, "a page stepped to has hits");
+        kept += index.hitsOn(page).count;
         ++forward;
     }
     FUZZ_CHECK(kept == onPages, "stepping forward visits every hit's page");

@@ -44,7 +44,9 @@ CDebugLog::CDebugLog() : threadIds_(250)
         level.store(0, std::memory_order_relaxed);
     GetTempFilePath(fileName_, "debug.log");
     baseName_ = fileName_;
-    InitializeCriticalSection(&lock_);
+    // Writers hold the lock for one file write: a waiter spins that long before it sleeps.
+    InitializeCriticalSectionAndSpinCount(&lock_, kLockSpinCount);
+    threadIndexSlot_ = TlsAlloc();
     clock_.start();
     CDebugLog* none = nullptr;
     g_currentLog.compare_exchange_strong(none, this);
@@ -108,6 +110,8 @@ CDebugLog::~CDebugLog()
         file_.close();
     }
     DeleteCriticalSection(&lock_);
+    if (threadIndexSlot_ != TLS_OUT_OF_INDEXES)
+        TlsFree(threadIndexSlot_);
 }
 
 void CDebugLog::CheckEnabled()
@@ -325,13 +329,32 @@ void CDebugLog::Write(const char* line)
 
 int CDebugLog::GetThreadIndex()
 {
-    DCriticalSectionLock lock(lock_);
-    const int64 id = static_cast<int64>(GetCurrentThreadId());
-    const int found = threadIds_.find(id);
-    if (found >= 0)
-        return found + 1;
-    threadIds_.append(id);
-    return ++threadCount_;
+    // A thread keeps its index in a slot of its own once found, so later lines skip the lock.
+    // (TlsGetValue clears the last error, which logging keeps.)
+    const DWORD lastError = GetLastError();
+    const int known = threadIndexSlot_ != TLS_OUT_OF_INDEXES
+                          ? static_cast<int>(reinterpret_cast<intptr_t>(TlsGetValue(threadIndexSlot_)))
+                          : 0;
+    SetLastError(lastError);
+    if (known > 0)
+        return known;
+    int index;
+    {
+        DCriticalSectionLock lock(lock_);
+        const int64 id = static_cast<int64>(GetCurrentThreadId());
+        const int found = threadIds_.find(id);
+        if (found >= 0) {
+            index = found + 1;
+        } else {
+            threadIds_.append(id);
+            index = ++threadCount_;
+        }
+    }
+    if (threadIndexSlot_ != TLS_OUT_OF_INDEXES) {
+        TlsSetValue(threadIndexSlot_, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+        SetLastError(lastError);
+    }
+    return index;
 }
 
 void CDebugLog::IncrementLevel(int index)

@@ -38,6 +38,7 @@ enum : int {
 class CDebugLog {
 public:
     static const int kLevelSlots = 300;
+    static const DWORD kLockSpinCount = 4000;
 
     CDebugLog();
     // A log told its file and behaviour: the file is folder (a leading "%NAME%" read from the
@@ -143,6 +144,8 @@ private:
     bool (*gate_)() = nullptr;
     void* sinkUser_ = nullptr;
     CRITICAL_SECTION lock_;
+    // Each thread's index once GetThreadIndex found it (TLS_OUT_OF_INDEXES: always searched).
+    DWORD threadIndexSlot_ = TLS_OUT_OF_INDEXES;
 };
 
 // The process's current log; null when there is none.

@@ -1,7 +1,5 @@
 #include "DocumentHighlighter.h"
 
-#include <vector>
-
 IHighlightView::~IHighlightView() = default;
 
 namespace {
@@ -51,23 +49,14 @@ void CPdfPluginHighlighter::setHighlights(const CHighlightData& data)
 void CPdfPluginHighlighter::ShowHitsOnPage(int32 page)
 {
     logLine("ShowHitsOnPage ", page);
-    const std::vector<HitLocation>* hits = index_.hitsOn(page);
-    if (hits == nullptr)
+    const PageHits hits = index_.hitsOn(page);
+    if (hits.count == 0)
         return;
     BusyScope busy(busy_);
-    std::vector<int32> offsets;
-    std::vector<int32> lengths;
-    offsets.reserve(hits->size());
-    lengths.reserve(hits->size());
-    for (const HitLocation& hit : *hits) {
-        offsets.push_back(hit.pos);
-        lengths.push_back(hit.len);
-    }
-    const int32 count = static_cast<int32>(offsets.size());
     if (unitsAreWords_)
-        view_->highlightByWord(page, count, offsets.data(), lengths.data());
+        view_->highlightByWord(page, hits.count, hits.offsets, hits.lengths);
     else
-        view_->highlightByChar(page, count, offsets.data(), lengths.data());
+        view_->highlightByChar(page, hits.count, hits.offsets, hits.lengths);
     logLine("ShowHitsOnPage done ", page);
 }
 

@@ -5,8 +5,12 @@
 #include "TextCompare.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+
+#if defined(_WIN32) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,6 +18,8 @@ const char* const kBadValue[] = {"bad pg value", "bad pos value", "bad len value
 const char* const kHitNames[] = {"pg", "pos", "len"};
 const char kLengthNotAboveZero[] = "length not above 0";
 const int64 kHitsReservedAtOnce = 1 << 20;
+// The shortest line that can hold a hit: seven tokens ("x pg 1 pos 1 len 1") and a line end.
+const int64 kShortestHitLine = 14;
 
 // A stretch of the text, without its own terminating zero.
 struct Span {
@@ -31,10 +37,148 @@ bool IsLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-bool IsTagDelimiter(char c)
+// Classes of the bytes the reader tells apart, looked up once per byte.
+enum : unsigned char {
+    kLineEndClass = 1,     // CR, LF
+    kEndOfTextClass = 2,   // NUL
+    kWhiteClass = 4,       // 9 to 13 and the blank
+    kDelimiterClass = 8,   // what separates tag tokens: < blank = > CR LF
+    kJoiningBlankClass = 16, // tab, vertical tab, form feed: their blank pieces join the next token
+};
+
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses()
+    {
+        of[0] = kEndOfTextClass;
+        for (int c = 9; c <= 13; ++c)
+            of[c] = kWhiteClass;
+        of[' '] = kWhiteClass;
+        of['\r'] |= kLineEndClass | kDelimiterClass;
+        of['\n'] |= kLineEndClass | kDelimiterClass;
+        of['<'] |= kDelimiterClass;
+        of[' '] |= kDelimiterClass;
+        of['='] |= kDelimiterClass;
+        of['>'] |= kDelimiterClass;
+        of['\t'] |= kJoiningBlankClass;
+        of['\v'] |= kJoiningBlankClass;
+        of['\f'] |= kJoiningBlankClass;
+    }
+};
+
+constexpr ByteClasses kByteClasses;
+
+// The length of a NUL-terminated text. On Windows sixteen bytes a step: an aligned block never
+// crosses a page, so the block that holds the NUL can be read whole. (The host build, which
+// checks every read, takes the C library's count.)
+size_t TextLength(const char* text)
 {
-    return c == '<' || c == ' ' || c == '=' || c == '>' || c == '\r' || c == '\n';
+#if defined(_WIN32) && defined(__SSE2__)
+    const size_t misalignment = reinterpret_cast<uintptr_t>(text) & 15;
+    const char* block = text - misalignment;
+    const __m128i zero = _mm_setzero_si128();
+    unsigned nulls = static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero))) >>
+                     misalignment;
+    if (nulls != 0)
+        return static_cast<size_t>(__builtin_ctz(nulls));
+    for (;;) {
+        block += 16;
+        nulls = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
+        if (nulls != 0)
+            return static_cast<size_t>(block - text) + static_cast<size_t>(__builtin_ctz(nulls));
+    }
+#else
+    return std::strlen(text);
+#endif
 }
+
+inline unsigned ClassOf(char c)
+{
+    return kByteClasses.of[static_cast<unsigned char>(c)];
+}
+
+// The values of a hit line's names, gathered token by token with CTagAttributes' rules: names
+// stand at odd places, each followed by its value; quotes around a value are dropped. The value
+// of a name is that after its first occurrence (ignoring ASCII case); an empty value when the
+// name is the last token.
+class HitValueFinder {
+public:
+    // The value of kHitNames[i]; null when the name is absent.
+    const Span* value(int i) const { return found_ & (1u << i) ? &values_[i] : nullptr; }
+
+    // Back to a line without tokens.
+    void reset()
+    {
+        found_ = 0;
+        pendingName_ = -1;
+        index_ = 0;
+    }
+
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    inline void token(const char* start, const char* end)
+    {
+        if (pendingName_ >= 0) {
+            Span& value = values_[pendingName_];
+            value = Span{start, end, false};
+            if (end - start >= 2 && (*start == '"' || *start == '\'') && end[-1] == *start) {
+                ++value.begin;
+                --value.end;
+                if (value.begin == value.end)
+                    value = kBlankToken; // a DStringList keeps an empty item as a blank
+            }
+            found_ |= 1u << pendingName_;
+            pendingName_ = -1;
+        } else if (index_ % 2 == 1) {
+            pendingName_ = nameIndex(start, end);
+        }
+        ++index_;
+    }
+
+    // After the last token.
+    void finish()
+    {
+        if (pendingName_ >= 0) {
+            values_[pendingName_] = Span{"", "", false};
+            found_ |= 1u << pendingName_;
+        }
+    }
+
+private:
+    // The index in kHitNames of the name that is not found yet; -1 for any other token. (A
+    // lower-case letter equals c | 0x20 exactly for c the letter in either case.)
+    int nameIndex(const char* start, const char* end) const
+    {
+        const ptrdiff_t length = end - start;
+        if (length == 2 && (start[0] | 0x20) == 'p' && (start[1] | 0x20) == 'g')
+            return found_ & 1u ? -1 : 0;
+        if (length != 3)
+            return -1;
+        const int first = start[0] | 0x20, second = start[1] | 0x20, third = start[2] | 0x20;
+        if (first == 'p' && second == 'o' && third == 's')
+            return found_ & 2u ? -1 : 1;
+        if (first == 'l' && second == 'e' && third == 'n')
+            return found_ & 4u ? -1 : 2;
+        return -1;
+    }
+
+    Span values_[3];
+    unsigned found_ = 0;
+    int pendingName_ = -1;
+    int index_ = 0;
+};
+
+// One line of the walk: its stretch and, when the walk could split it into tokens itself (a line
+// that starts with a character other than white space and holds no tab, vertical tab or form
+// feed), the values of its hit's names.
+struct WalkedLine {
+    Span line;
+    bool split;
+    HitValueFinder values;
+};
 
 // Walks the lines of text as DStringList::appendTokens(text, "\r\n", false) splits them, without
 // copying: empty lines are dropped and a blank line is kept as the start of the next one.
@@ -43,8 +187,16 @@ public:
     explicit LineWalker(const char* text) : p_(text) {}
 
     // The next line; false after the last.
-    bool next(Span& line)
+    bool next(WalkedLine& walked)
     {
+        while (ClassOf(*p_) & kLineEndClass)
+            ++p_; // empty pieces
+        if (!(ClassOf(*p_) & (kEndOfTextClass | kWhiteClass))) {
+            splitLine(walked);
+            return true;
+        }
+        walked.split = false;
+        Span& line = walked.line;
         const char* lineStart = p_;
         bool pieceHasNonWhite = false;
         bool joined = false;
@@ -69,7 +221,39 @@ public:
         return true;
     }
 
+    // Where the walk stands.
+    const char* position() const { return p_; }
+
 private:
+    // The common line, which starts with a character that is not white space: it ends at its
+    // first line end, and its tokens are found on the way there.
+    void splitLine(WalkedLine& walked)
+    {
+        const char* p = p_;
+        walked.split = true;
+        walked.values.reset();
+        for (;;) {
+            unsigned byteClass;
+            while (((byteClass = ClassOf(*p)) & (kDelimiterClass | kLineEndClass)) == kDelimiterClass)
+                ++p;
+            if (byteClass & (kLineEndClass | kEndOfTextClass))
+                break;
+            const char* const start = p;
+            while (!((byteClass = ClassOf(*p)) & (kDelimiterClass | kEndOfTextClass | kJoiningBlankClass)))
+                ++p;
+            if (byteClass & kJoiningBlankClass) {
+                walked.split = false; // read through CTagAttributes
+                while (!(ClassOf(*p) & (kLineEndClass | kEndOfTextClass)))
+                    ++p;
+                break;
+            }
+            walked.values.token(start, p);
+        }
+        walked.values.finish();
+        walked.line = Span{p_, p, false};
+        p_ = *p ? p + 1 : p;
+    }
+
     const char* p_;
 };
 
@@ -87,33 +271,50 @@ void CopyLine(const Span& line, DString& out)
     }
 }
 
-bool EqualsNoCase(const Span& token, const char* lowerName)
+// A decimal int32 as ParseDecimalInt32 reads it; up to nine digits without a sign at once.
+inline bool ReadDecimal(const Span& value, int32& out)
 {
-    const char* p = token.begin;
-    for (; p < token.end && *lowerName; ++p, ++lowerName) {
-        if (ToLowerAscii(*p) != *lowerName)
-            return false;
+    const ptrdiff_t length = value.end - value.begin;
+    if (length >= 1 && length <= 9) {
+        int32 number = 0;
+        const char* p = value.begin;
+        for (; p < value.end; ++p) {
+            const unsigned digit = static_cast<unsigned>(*p) - '0';
+            if (digit > 9)
+                break;
+            number = number * 10 + static_cast<int32>(digit);
+        }
+        if (p == value.end) {
+            out = number;
+            return true;
+        }
     }
-    return p == token.end && *lowerName == 0;
+    return ParseDecimalInt32(value.begin, value.end, out);
 }
 
 // Reads hit lines with CTagAttributes' rules. Lines made only of its tokens (no tab, vertical tab
-// or form feed, whose blank pieces join the next token) are split in place into spans kept from
-// line to line, so a hit costs no allocation; other lines go through CTagAttributes.
+// or form feed, whose blank pieces join the next token) are read in place, so a hit costs no
+// allocation; other lines go through CTagAttributes.
 class HitLineReader {
 public:
-    explicit HitLineReader(DroppedHitReport& dropped) : dropped_(dropped) { tokens_.reserve(16); }
+    explicit HitLineReader(DroppedHitReport& dropped) : dropped_(dropped) {}
 
     // The hit of the line; false, with the hit reported as dropped, when a number is missing or
     // bad or the length is not above 0.
-    bool read(const Span& line, HitLocation& hit)
+    bool read(const WalkedLine& walked, HitLocation& hit)
     {
-        if (line.joined || !tokenize(line))
-            return readWithTagAttributes(line, hit);
-        int32* const values[] = {&hit.page, &hit.pos, &hit.len};
+        const Span& line = walked.line;
+        const HitValueFinder* values = &walked.values;
+        HitValueFinder found;
+        if (!walked.split) {
+            if (line.joined || !findValues(line, found))
+                return readWithTagAttributes(line, hit);
+            values = &found;
+        }
+        int32* const targets[] = {&hit.page, &hit.pos, &hit.len};
         for (int i = 0; i < 3; ++i) {
-            const Span* value = find(kHitNames[i]);
-            if (value && ParseDecimalInt32(value->begin, value->end, *values[i]))
+            const Span* value = values->value(i);
+            if (value && ReadDecimal(*value, *targets[i]))
                 continue;
             DString detail("\"");
             if (value)
@@ -127,45 +328,25 @@ public:
     }
 
 private:
-    // False when the line holds a tab, vertical tab or form feed.
-    bool tokenize(const Span& line)
+    // The values of a line the walk did not split; false when it holds a tab, vertical tab or
+    // form feed.
+    static bool findValues(const Span& line, HitValueFinder& values)
     {
-        tokens_.clear();
         const char* p = line.begin;
-        while (p < line.end) {
-            while (p < line.end && IsTagDelimiter(*p))
+        for (;;) {
+            while (p < line.end && (ClassOf(*p) & kDelimiterClass))
                 ++p;
             if (p == line.end)
                 break;
             const char* const start = p;
-            for (; p < line.end && !IsTagDelimiter(*p); ++p) {
-                if (*p == '\t' || *p == '\v' || *p == '\f')
+            for (; p < line.end && !(ClassOf(*p) & kDelimiterClass); ++p) {
+                if (ClassOf(*p) & kJoiningBlankClass)
                     return false;
             }
-            Span token{start, p, false};
-            const size_t index = tokens_.size();
-            if (index >= 2 && index % 2 == 0 && p - start >= 2 && (*start == '"' || *start == '\'') &&
-                p[-1] == *start) {
-                ++token.begin;
-                --token.end;
-                if (token.begin == token.end)
-                    token = kBlankToken; // a DStringList keeps an empty item as a blank
-            }
-            tokens_.push_back(token);
+            values.token(start, p);
         }
+        values.finish();
         return true;
-    }
-
-    // The value after the first attribute name equal to lowerName ignoring ASCII case; an empty
-    // value when the name is the last token; null when the name is absent.
-    const Span* find(const char* lowerName) const
-    {
-        static const Span kEmpty{"", "", false};
-        for (size_t i = 1; i < tokens_.size(); i += 2) {
-            if (EqualsNoCase(tokens_[i], lowerName))
-                return i + 1 < tokens_.size() ? &tokens_[i + 1] : &kEmpty;
-        }
-        return nullptr;
     }
 
     bool readWithTagAttributes(const Span& line, HitLocation& hit)
@@ -194,7 +375,6 @@ private:
     }
 
     DroppedHitReport& dropped_;
-    std::vector<Span> tokens_;
     CTagAttributes tag_;
     DString text_;
 };
@@ -206,39 +386,51 @@ int ReadHighlightData(CHighlightData& data, const char* text, HitDataReport repo
     const char* start = text ? std::strstr(text, "<XML>") : nullptr;
     if (!start)
         return -1;
-    // Two walks instead of a list of lines: under wine new memory costs more than walking twice.
-    int64 lineCount = 0;
-    Span line;
-    for (LineWalker counter(start); counter.next(line);)
-        ++lineCount;
-    if (lineCount < 6)
-        return -1;
+    // The lines before the hit lines, then the first three lines after them. A line is a hit
+    // line once three more lines follow it (the last three are not examined), so the text is
+    // walked once, three lines ahead of the reading.
     LineWalker lines(start);
+    // The head, then a ring of four lines: the three after the one read, and the one read.
+    WalkedLine head[3];
+    WalkedLine ring[4];
+    for (WalkedLine& line : head) {
+        if (!lines.next(line))
+            return -1;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!lines.next(ring[i]))
+            return -1;
+    }
     DString lineText;
-    lines.next(line);
-    CopyLine(line, lineText);
+    CopyLine(head[0].line, lineText);
     if (CompareNoCase(lineText.str(), "<XML>") != 0)
         return -1;
 
     CTagAttributes tag;
-    lines.next(line);
-    CopyLine(line, lineText);
+    CopyLine(head[1].line, lineText);
     tag.assign(lineText.str());
     data.unitsAreWords = CompareNoCase(tag.getText("units"), "words") == 0;
     data.color = tag.getText("color");
     data.debug = CompareNoCase(tag.getText("debug"), "yes") == 0;
-    lines.next(line); // line 2 is not examined
+    // Line 2 is not examined.
 
-    // Room for every hit line at once (a bounded number: the rest grows as usual).
-    const int64 hitLines = lineCount - 6;
-    const int64 room = hitLines < kHitsReservedAtOnce ? hitLines : kHitsReservedAtOnce;
+    // Room for the hits at once, estimated from the length of the first three lines after the
+    // head and bounded by the shortest line that holds a hit (and by a fixed number: the rest
+    // grows as usual). Every slot is built, so a far larger estimate would cost its memory.
+    const int64 rest = static_cast<int64>(TextLength(ring[0].line.begin));
+    const int64 aheadBytes = lines.position() - ring[0].line.begin;
+    int64 room = rest * 3 / (aheadBytes > 0 ? aheadBytes : 1);
+    if (room > rest / kShortestHitLine)
+        room = rest / kShortestHitLine;
+    if (room > kHitsReservedAtOnce)
+        room = kHitsReservedAtOnce;
     data.hits.reserve(static_cast<int>(data.hits.count() + room < INT_MAX ? data.hits.count() + room : INT_MAX));
 
     DroppedHitReport dropped(report, user);
     HitLineReader reader(dropped);
-    for (int64 i = 0; i < hitLines && lines.next(line); ++i) {
+    for (int next = 0; lines.next(ring[(next + 3) & 3]); next = (next + 1) & 3) {
         HitLocation hit;
-        if (reader.read(line, hit))
+        if (reader.read(ring[next], hit))
             data.addHit(hit.page, hit.pos, hit.len);
     }
     dropped.finish();

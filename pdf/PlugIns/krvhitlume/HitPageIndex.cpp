@@ -2,6 +2,8 @@
 
 #include "DString.h"
 
+#include <algorithm>
+
 namespace {
 
 const char kPageOutside[] = "page outside the document";
@@ -12,6 +14,11 @@ void AppendHit(DString& out, const HitLocation& hit)
     out << "pg=" << hit.page << " pos=" << hit.pos << " len=" << hit.len;
 }
 
+bool IsOnPages(const HitLocation& hit, int32 pageCount)
+{
+    return hit.page >= 0 && hit.page < pageCount;
+}
+
 } // namespace
 
 bool IsShowableHit(const HitLocation& hit)
@@ -19,17 +26,36 @@ bool IsShowableHit(const HitLocation& hit)
     return hit.pos >= 0 && hit.pos <= 0xFFFF && hit.len > 0 && hit.len <= 0xFFFF;
 }
 
+bool HitPageIndex::appendInPageOrder(const HitLocation& hit)
+{
+    if (pages_.empty() || pages_.back().page < hit.page)
+        pages_.push_back(PageRun{hit.page, static_cast<int32>(offsets_.size()), 0});
+    else if (pages_.back().page != hit.page)
+        return false;
+    offsets_.push_back(hit.pos);
+    lengths_.push_back(hit.len);
+    ++pages_.back().count;
+    return true;
+}
+
 void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataReport report, void* user)
 {
+    offsets_.clear();
+    lengths_.clear();
     pages_.clear();
-    hitCount_ = 0;
     firstPage_ = -1;
+    const int total = data.hits.count();
+    offsets_.reserve(static_cast<size_t>(total));
+    lengths_.reserve(static_cast<size_t>(total));
+    // A page run per page with hits: no more than the hits, nor than the pages.
+    pages_.reserve(static_cast<size_t>(total < pageCount ? total : (pageCount > 0 ? pageCount : 0)));
     DroppedHitReport dropped(report, user);
-    std::vector<HitLocation>* bucket = nullptr;
-    int32 bucketPage = -1;
-    for (int i = 0; i < data.hits.count(); ++i) {
+    // Hits mostly come page by page: then they go straight into place. A hit on an earlier page
+    // than the one before it sends the rest through a stable sort.
+    bool inPageOrder = true;
+    for (int i = 0; i < total; ++i) {
         const HitLocation& hit = data.hits[i];
-        if (hit.page < 0 || hit.page >= pageCount) {
+        if (!IsOnPages(hit, pageCount)) {
             DString detail;
             AppendHit(detail, hit);
             detail << " pages=" << pageCount;
@@ -42,36 +68,58 @@ void HitPageIndex::build(const CHighlightData& data, int32 pageCount, HitDataRep
             dropped.drop(kNotShowable, detail.str());
             continue;
         }
-        // Hits mostly come page by page: the bucket of the last hit saves a map search.
-        if (!bucket || hit.page != bucketPage) {
-            bucket = &pages_[hit.page];
-            bucketPage = hit.page;
-        }
-        bucket->push_back(hit);
-        ++hitCount_;
         if (firstPage_ < 0)
             firstPage_ = hit.page;
+        inPageOrder = inPageOrder && appendInPageOrder(hit);
     }
     dropped.finish();
+    if (inPageOrder)
+        return;
+
+    std::vector<HitLocation> kept;
+    kept.reserve(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i) {
+        const HitLocation& hit = data.hits[i];
+        if (IsOnPages(hit, pageCount) && IsShowableHit(hit))
+            kept.push_back(hit);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const HitLocation& a, const HitLocation& b) { return a.page < b.page; });
+    offsets_.clear();
+    lengths_.clear();
+    pages_.clear();
+    for (const HitLocation& hit : kept)
+        appendInPageOrder(hit);
 }
 
-const std::vector<HitLocation>* HitPageIndex::hitsOn(int32 page) const
+const HitPageIndex::PageRun* HitPageIndex::find(int32 page) const
 {
-    const auto found = pages_.find(page);
-    return found != pages_.end() ? &found->second : nullptr;
+    const auto found = std::lower_bound(pages_.begin(), pages_.end(), page,
+                                        [](const PageRun& run, int32 p) { return run.page < p; });
+    return found != pages_.end() && found->page == page ? &*found : nullptr;
+}
+
+PageHits HitPageIndex::hitsOn(int32 page) const
+{
+    PageHits hits;
+    if (const PageRun* run = find(page)) {
+        hits.offsets = offsets_.data() + run->first;
+        hits.lengths = lengths_.data() + run->first;
+        hits.count = run->count;
+    }
+    return hits;
 }
 
 int32 HitPageIndex::nextPageWithHits(int32 page) const
 {
-    const auto next = pages_.upper_bound(page);
-    return next != pages_.end() ? next->first : -1;
+    const auto next = std::upper_bound(pages_.begin(), pages_.end(), page,
+                                       [](int32 p, const PageRun& run) { return p < run.page; });
+    return next != pages_.end() ? next->page : -1;
 }
 
 int32 HitPageIndex::previousPageWithHits(int32 page) const
 {
-    auto before = pages_.lower_bound(page);
-    if (before == pages_.begin())
-        return -1;
-    --before;
-    return before->first;
+    const auto before = std::lower_bound(pages_.begin(), pages_.end(), page,
+                                         [](const PageRun& run, int32 p) { return run.page < p; });
+    return before != pages_.begin() ? (before - 1)->page : -1;
 }

@@ -4,12 +4,18 @@
 
 #include "HitDataText.h"
 
-#include <map>
 #include <vector>
 
 // pos and len fit the viewer's selection entry {uint16 offset, uint16 length}: 0 <= pos <= 0xFFFF
 // and 0 < len <= 0xFFFF.
 bool IsShowableHit(const HitLocation& hit);
+
+// The hits of one page as the view takes them: count positions and lengths, in list order.
+struct PageHits {
+    const int32* offsets = nullptr;
+    const int32* lengths = nullptr;
+    int32 count = 0;
+};
 
 class HitPageIndex {
 public:
@@ -21,19 +27,33 @@ public:
     void build(const CHighlightData& data, int32 pageCount, HitDataReport report, void* user);
 
     bool isEmpty() const { return pages_.empty(); }
-    int32 hitCount() const { return hitCount_; }
+    int32 hitCount() const { return static_cast<int32>(offsets_.size()); }
     // The page of the first hit kept (the first that can be shown), in list order; -1 when there
     // is none.
     int32 firstPage() const { return firstPage_; }
-    bool hasHits(int32 page) const { return pages_.find(page) != pages_.end(); }
-    // The hits of page in list order; null when it has none.
-    const std::vector<HitLocation>* hitsOn(int32 page) const;
+    bool hasHits(int32 page) const { return find(page) != nullptr; }
+    // The hits of page in list order; a count of 0 when it has none. Valid until the next build.
+    PageHits hitsOn(int32 page) const;
     // The nearest page after (before) page that has hits; -1 when there is none.
     int32 nextPageWithHits(int32 page) const;
     int32 previousPageWithHits(int32 page) const;
 
 private:
-    std::map<int32, std::vector<HitLocation>> pages_;
-    int32 hitCount_ = 0;
+    // The hits of one page: offsets_ and lengths_ from first on, count of them.
+    struct PageRun {
+        int32 page;
+        int32 first;
+        int32 count;
+    };
+
+    const PageRun* find(int32 page) const;
+    // Appends a kept hit; false (nothing appended) when its page lies before the last run's.
+    bool appendInPageOrder(const HitLocation& hit);
+
+    // The kept hits sorted by page, list order within a page: one flat array each.
+    std::vector<int32> offsets_;
+    std::vector<int32> lengths_;
+    // Ascending pages.
+    std::vector<PageRun> pages_;
     int32 firstPage_ = -1;
 };

@@ -23,6 +23,8 @@ const int kTempNameAttempts = 16;
 // replacement for up to two seconds.
 const int kReplaceAttempts = 200;
 const DWORD kRetryDelayMs = 10;
+// Lines of a rewritten table gather in a buffer of this size before they are written.
+const int64 kWriteBufferSize = 0x10000;
 
 DString g_testFileName;
 int64 (*g_testClock)() = nullptr;
@@ -193,38 +195,42 @@ bool CUrlHighlightTable::write()
 {
     const int64 current = now();
     const int first = lists.count() > kUrlHighlightMaxEntries ? lists.count() - kUrlHighlightMaxEntries : 0;
-    DString output;
-    int64 outputLength = 0;
-    for (int i = first; i < lists.count(); ++i)
-        outputLength += kUrlHighlightTextStart + static_cast<int64>(std::strlen(lists.texts.item(i))) + 2;
-    output.reserve(outputLength);
+    DArray<int> live(kUrlHighlightMaxEntries);
     for (int i = first; i < lists.count(); ++i) {
         const char* text = lists.texts.item(i);
         if (IsUrlHighlightEntryLive(*lists.times.at(i), current)) {
-            FormatUrlHighlightLine(*lists.processIds.at(i), *lists.times.at(i), text, output);
+            live.append(i);
             LogWithUrls("Include: ", text);
         } else {
             LogWithUrls("Expired: ", text);
         }
     }
-    if (output.isBlank()) {
+    // A line starts with its numbers, so the output is blank exactly when no entry is live.
+    if (live.count() == 0) {
         DebugLog("X-blank", fileName.str());
         return RemoveFile(fileName.str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
     }
     DebugLog("W", fileName.str());
-    LogWithUrls("output ", output.str());
+    if (IsDebugLogOn()) {
+        DString output;
+        for (int k = 0; k < live.count(); ++k) {
+            const int i = live[k];
+            FormatUrlHighlightLine(lists.processIds[i], lists.times[i], lists.texts.item(i), output);
+        }
+        LogWithUrls("output ", output.str());
+    }
     const DString folder = FolderOf(fileName.str());
     if (!folder.isEmpty() && !DirectoryExists(folder.str())) {
         DebugLog("Creating TEMP directory", folder.str());
         if (!MakeDirectoryTree(folder.str()))
             DebugLogError("Unable to create TEMP directory", folder.str(), "");
     }
-    return replaceFile(output);
+    return replaceFile(live);
 }
 
-// Writes output to a new file beside the table and moves it over the table, so that a reader
-// sees the old table or the new one, never a part.
-bool CUrlHighlightTable::replaceFile(const DString& output) const
+// Writes the lines of the entries to a new file beside the table and moves it over the table, so
+// that a reader sees the old table or the new one, never a part.
+bool CUrlHighlightTable::replaceFile(const DArray<int>& entries) const
 {
     const DString folder = FolderOf(fileName.str());
     DString tempName;
@@ -242,7 +248,7 @@ bool CUrlHighlightTable::replaceFile(const DString& output) const
     {
         DFile temp;
         temp.attachHandle(handle, ModeWrite, true, tempName.str());
-        if (temp.writeBlock(output.str(), output.length()) != output.length()) {
+        if (!writeLines(temp, entries)) {
             const uint32 error = temp.getLastError();
             temp.close();
             RemoveFile(tempName.str());
@@ -261,6 +267,33 @@ bool CUrlHighlightTable::replaceFile(const DString& output) const
     RemoveFile(tempName.str());
     DebugLog("Write failed: ", static_cast<uint32>(error));
     return false;
+}
+
+// The lines go out straight from the lists, never as one text: short pieces gather in a buffer,
+// a text too long for it is written as it stands.
+bool CUrlHighlightTable::writeLines(DFile& file, const DArray<int>& entries) const
+{
+    DString pending(kWriteBufferSize);
+    auto flush = [&]() {
+        const bool written = pending.isEmpty() || file.writeBlock(pending.str(), pending.length()) == pending.length();
+        pending.clear();
+        return written;
+    };
+    for (int k = 0; k < entries.count(); ++k) {
+        const int i = entries[k];
+        char fields[kUrlHighlightTextStart + 1];
+        FormatUrlHighlightFields(lists.processIds[i], lists.times[i], fields);
+        pending.append(fields, kUrlHighlightTextStart);
+        const char* const text = lists.texts.item(i);
+        const int64 length = static_cast<int64>(std::strlen(text));
+        if (pending.length() + length + 2 <= kWriteBufferSize) {
+            pending.append(text, length);
+        } else if (!flush() || file.writeBlock(text, length) != length) {
+            return false;
+        }
+        pending.append("\r\n", 2);
+    }
+    return flush();
 }
 
 CUrlHighlightTableLock::CUrlHighlightTableLock(const char* tableFileName, DWORD timeoutMs)

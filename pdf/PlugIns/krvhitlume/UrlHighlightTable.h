@@ -6,12 +6,15 @@
 // need no lock, since a writer replaces the file in one move. Entry texts reach the log only
 // through the URL masking writer (AppendUrlForLog).
 
+#include "DArray.h"
 #include "DFilename.h"
 #include "DString.h"
 #include "UniqueHandle.h"
 #include "UrlHighlightTableText.h"
 
 #include <windows.h>
+
+class DFile;
 
 extern const char* UrlHighlightTableFileName;
 
@@ -50,7 +53,8 @@ public:
 
 private:
     bool readText(const char* name, DString& text, DWORD& error) const;
-    bool replaceFile(const DString& output) const;
+    bool replaceFile(const DArray<int>& entries) const;
+    bool writeLines(DFile& file, const DArray<int>& entries) const;
 
     int64 (*clock_)() = nullptr;
 };

@@ -6,9 +6,34 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+// The first byte in [p, end) equal to a, b or c; end when there is none. Entry texts run to a
+// quarter of a megabyte, so the search takes sixteen bytes a step where it can.
+const char* FindAnyOf(const char* p, const char* end, char a, char b, char c)
+{
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)),
+                                          _mm_cmpeq_epi8(bytes, vc));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b || *p == c)
+            return p;
+    }
+    return end;
+}
 
 // The numbers of a well-formed line (see ParseUrlHighlightLine); false for any other line.
 bool ReadLineFields(const char* line, int64 length, int64& processId, int64& time)
@@ -25,7 +50,7 @@ bool ReadLineFields(const char* line, int64 length, int64& processId, int64& tim
         if (HexDigitValue(line[kUrlHighlightTextStart + i]) < 0)
             return false;
     }
-    return memchr(line, '\0', static_cast<size_t>(length)) == nullptr;
+    return FindAnyOf(line, line + length, '\0', '\0', '\0') == line + length;
 }
 
 } // namespace
@@ -85,9 +110,10 @@ void ParseUrlHighlightTable(const char* text, int64 length, int64 now, UrlHighli
     DArray<int64> starts(32);
     DArray<int64> lengths(32);
     int64 start = 0;
-    for (int64 i = 0; i < length; ++i) {
-        if (!IsLineEnd(text[i]))
-            continue;
+    for (const char* end = text + length;;) {
+        const int64 i = FindAnyOf(text + start, end, '\r', '\n', '\n') - text;
+        if (i == length)
+            break;
         if (i > start) {
             starts.append(start);
             lengths.append(i - start);
@@ -118,24 +144,27 @@ void ParseUrlHighlightTable(const char* text, int64 length, int64 now, UrlHighli
     }
 }
 
+void FormatUrlHighlightFields(uint32 processId, int64 time, char (&out)[kUrlHighlightTextStart + 1])
+{
+    FormatUIntPadded(processId, out, 8, '0', 16);
+    out[8] = ' ';
+    FormatInt64Padded(time, out + 9, 16, '0', 16);
+    out[25] = ' ';
+    out[26] = 0;
+}
+
 void FormatUrlHighlightLine(uint32 processId, int64 time, const char* text, DString& out)
 {
-    char field[72];
-    FormatUIntPadded(processId, field, 8, '0', 16);
-    out << field << ' ';
-    FormatInt64Padded(time, field, 16, '0', 16);
-    out << field << ' ' << text << "\r\n";
+    char fields[kUrlHighlightTextStart + 1];
+    FormatUrlHighlightFields(processId, time, fields);
+    out << fields << text << "\r\n";
 }
 
 bool IsStorableUrlHighlightText(const char* text, int64 length)
 {
     if (length < kUrlHighlightKeyLength || length > kUrlHighlightLargestText)
         return false;
-    for (int64 i = 0; i < length; ++i) {
-        if (IsLineEnd(text[i]) || text[i] == '\0')
-            return false;
-    }
-    return true;
+    return FindAnyOf(text, text + length, '\r', '\n', '\0') == text + length;
 }
 
 void UrlHighlightKeySource(const char* url, DString& out)

@@ -58,6 +58,9 @@ bool ParseUrlHighlightLine(const char* line, int64 length, UrlHighlightEntry& ou
 void ParseUrlHighlightTable(const char* text, int64 length, int64 now, UrlHighlightLists& lists,
                             int* rejected = nullptr);
 
+// The first kUrlHighlightTextStart characters of an entry's line (its numbers and the blanks
+// after them) into out, NUL-terminated.
+void FormatUrlHighlightFields(uint32 processId, int64 time, char (&out)[kUrlHighlightTextStart + 1]);
 // Appends the entry's line with its CR LF.
 void FormatUrlHighlightLine(uint32 processId, int64 time, const char* text, DString& out);
 

@@ -117,10 +117,14 @@ TEST(DocumentHighlighter, FromAPageWithoutHits)
 
 TEST(DocumentHighlighter, FirstHitInListOrderAndHitsOfAPageApartInTheList)
 {
-    Fixture f(10, 0, {{4, 1, 1}, {1, 2, 1}, {4, 9, 2}}, false);
+    Fixture f(10, 0, {{4, 1, 1}, {1, 2, 1}, {4, 9, 2}, {7, 3, 1}, {1, 0, 4}, {4, 5, 1}}, false);
     f.highlighter->showFirstHit();
-    ASSERT_EQ(f.view->shown.size(), 1u);
-    EXPECT_EQ(f.view->shown[0], "c4:1+1,9+2");
+    f.highlighter->showNextHit();
+    f.highlighter->showPrevHit();
+    f.highlighter->showPrevHit();
+    const std::vector<std::string> expected = {"c4:1+1,9+2,5+1", "c7:3+1", "c4:1+1,9+2,5+1", "c1:2+1,0+4"};
+    EXPECT_EQ(f.view->shown, expected);
+    EXPECT_EQ(f.highlighter->index().hitCount(), 6);
 }
 
 TEST(DocumentHighlighter, HitsOutsideTheDocumentAreDroppedWithALine)

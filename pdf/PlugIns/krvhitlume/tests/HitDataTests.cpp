@@ -298,6 +298,16 @@ TEST(HitDataText, HitLineAttributes)
         {"<LOC PG=2 Pos=5 LEN=3>", "(2,5,3)", "", ""},
         {"<hit pg=2 pos=5 len=3 extra=x>", "(2,5,3)", "", ""},
         {"<loc pg=-1 pos=5 len=3>", "(-1,5,3)", "", ""},
+        {"  <loc pg=2 pos=5 len=3>", "(2,5,3)", "", ""},
+        // The first of a repeated name counts; names only alike are other names.
+        {"<loc pg=2 pg=7 pos=5 len=3 len=9>", "(2,5,3)", "", ""},
+        {"<loc pgx=7 pg=2 po=7 pos=5 lens=7 len=3>", "(2,5,3)", "", ""},
+        {"<loc pg=2147483647 pos=000000005 len=3>", "(2147483647,5,3)", "", ""},
+        {"<loc pg=2147483648 pos=5 len=3>", "",
+         "Hit dropped, bad pg value: \"2147483648\" in <loc pg=2147483648 pos=5 len=3>", "bad pg value"},
+        {"<loc pg=2 pos=5x len=3>", "", "Hit dropped, bad pos value: \"5x\" in <loc pg=2 pos=5x len=3>",
+         "bad pos value"},
+        {"<loc pg=2 pos=5 len>", "", "Hit dropped, bad len value: \"\" in <loc pg=2 pos=5 len>", "bad len value"},
         // Values in matching quotes, as search engines write them.
         {"<loc pg=\"2\" pos=\"5\" len=\"3\">", "(2,5,3)", "", ""},
         {"<loc pg='2' pos='5' len='3'>", "(2,5,3)", "", ""},
