@@ -3,7 +3,7 @@
 
 #include "DpiManager.h"
 
-#include "CFont.h"
+#include "CGdiObjects.h"
 #include "CWnd.h"
 #include "DpiScaling.h"
 #include "DynamicLib.h"
@@ -141,7 +141,7 @@ BOOL CreateScaledPointFont(DpiManager& manager, CFont& font, CWnd* window, int p
     const int deviceDpi = manager.deviceDpi;
     const int windowDpi = window ? DpiForWindow(window->GetSafeHwnd()) : 0;
     const int size = PointSizeForWindowDpi(pointSizeTenths, deviceDpi, windowDpi);
-    const BOOL created = font.CreatePointFont(size, faceName, nullptr);
+    const BOOL created = font.CreatePointFont(size, faceName);
     DString a;
     DString b;
     DpiTrace(manager, "CreatePointFont", Number(a, pointSizeTenths), "-->", Number(b, size));

@@ -28,18 +28,6 @@ const char* const CTempFileDeleter::kPatterns[] = {
 };
 const int CTempFileDeleter::kPatternCount = sizeof(kPatterns) / sizeof(kPatterns[0]);
 
-DStringField::~DStringField()
-{
-    first = 0;
-    second = 0;
-}
-
-DStringListField::~DStringListField()
-{
-    list.clear();
-    count = 0;
-}
-
 CTempFileDeleter::CTempFileDeleter() : items_(8, true)
 {
     ReadTempFolder(tempFolder_);
@@ -199,7 +187,7 @@ void CTempFileDeleter::execute()
         DString list;
         if (list.loadTextFromFile(item->listFile.text.str(), 64 * 1024 * 1024) == 0) {
             item->files.list.appendTokens(list.str(), "\r\n", false);
-            item->files.count = item->files.list.count();
+            item->files.publish();
             for (int j = 0; j < item->files.list.count(); ++j) {
                 DebugLog(item->files.list.item(j));
                 addFile(item->files.list.item(j));

@@ -10,21 +10,9 @@
 #include "DFilename.h"
 #include "DPtrArray.h"
 #include "DString.h"
+#include "DStringField.h"
 #include "DStringList.h"
 #include "Types.h"
-
-struct DStringField {
-    DString text;
-    int64 first = 0;
-    int64 second = 0;
-    ~DStringField();
-};
-
-struct DStringListField {
-    DStringList list;
-    int64 count = 0;
-    ~DStringListField();
-};
 
 class CTempFileDeleter {
 public:

@@ -28,12 +28,10 @@ BOOL AFX_GLOBAL_DATA::SetMenuFont(const LOGFONTW* logFont, BOOL horizontal)
         font.lfEscapement = 2700;
         font.lfOrientation = 900;
     }
-    CFont made;
-    if (!made.CreateFontIndirect(&font))
+    if (!fontRegular.CreateFontIndirect(&font)) {
+        UpdateFonts();
         return FALSE;
-    fontRegular.DeleteObject();
-    fontRegular.m_hObject = made.m_hObject;
-    made.m_hObject = nullptr;
+    }
     menuLogFont = font;
     menuFontSet = TRUE;
     return TRUE;

@@ -2,7 +2,7 @@
 // The framework's global font data: the regular interface font (the system's menu font until a
 // program sets its own) and the menu font settings, built on first use.
 
-#include "CFont.h"
+#include "CGdiObjects.h"
 
 struct AFX_GLOBAL_DATA {
     AFX_GLOBAL_DATA();

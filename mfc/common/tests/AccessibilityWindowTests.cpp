@@ -38,7 +38,7 @@ public:
     ~TestDialog() override
     {
         if (IsWindow(m_hWnd))
-            DestroyWindow(m_hWnd);
+            ::DestroyWindow(m_hWnd);
     }
     HWND item(int id) const { return GetDlgItem(m_hWnd, id); }
 

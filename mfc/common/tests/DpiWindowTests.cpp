@@ -2,7 +2,7 @@
 
 #include "AfxGlobalData.h"
 #include "CBasePane.h"
-#include "CFont.h"
+#include "CGdiObjects.h"
 #include "CWinApp.h"
 #include "CWnd.h"
 #include "FakeUiSettings.h"
@@ -40,7 +40,7 @@ public:
         m_hWnd = CreateWindowExW(0, L"KrvDpiTestWindow", L"DPI", WS_OVERLAPPEDWINDOW, 40, 30, 300, 200, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     }
-    ~TestWindow() override { DestroyWindow(m_hWnd); }
+    ~TestWindow() override { ::DestroyWindow(m_hWnd); }
 };
 
 int ScreenDpi()
@@ -117,8 +117,9 @@ TEST(DpiWindowChange, NewDpiAndTheSuggestedRectangle)
         const bool changed = c.dpi != previous;
         EXPECT_EQ(manager.dpiChanged, changed) << c.dpi;
         EXPECT_EQ(manager.currentDpi, c.dpi);
-        if (changed)
+        if (changed) {
             EXPECT_EQ(manager.previousDpi, previous);
+        }
         EXPECT_EQ(manager.fontInfo.dpi, c.dpi);
         RECT now = {};
         GetWindowRect(window.GetSafeHwnd(), &now);
@@ -192,7 +193,7 @@ TEST(DpiWindowFonts, RichEditZoomFollowsTheTextScale)
         ApplyTextScaleZoom(manager, &richEdit);
         // Not scaled: no message, the control keeps its zoom off.
         EXPECT_EQ(ZoomNumerator(richEdit.GetSafeHwnd()), factor == 1.0 ? 0 : static_cast<int>(factor * 100)) << factor;
-        DestroyWindow(richEdit.GetSafeHwnd());
+        ::DestroyWindow(richEdit.GetSafeHwnd());
     }
 }
 

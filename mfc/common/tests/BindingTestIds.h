@@ -1,0 +1,12 @@
+#pragma once
+// The binder tests' dialog and control ids.
+
+#define IDD_BINDING_TEST 291
+#define IDC_BINDING_NAME 2911
+#define IDC_BINDING_WORDS 2912
+#define IDC_BINDING_LIST 2913
+#define IDC_BINDING_CHOICE 2914
+#define IDC_BINDING_CHECK 2915
+#define IDC_BINDING_NUMBER 2916
+#define IDC_BINDING_APPLY 2917
+#define IDC_BINDING_OTHER 2918
