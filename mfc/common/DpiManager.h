@@ -65,6 +65,12 @@ public:
     int32 dialogFontSize = 0;
 };
 
+// A rectangle's trace text: "[top:" top " left: " left " h: " height " w: " width "]".
+class RectText : public DStringFixedBuffer<80> {
+public:
+    explicit RectText(const RECT& rect);
+};
+
 // One trace line of the manager: the texts joined with blanks, "DPI> " in front.
 void DpiTrace(DpiManager& manager, const char* t1, const char* t2 = nullptr, const char* t3 = nullptr,
               const char* t4 = nullptr, const char* t5 = nullptr, const char* t6 = nullptr);

@@ -100,6 +100,11 @@ void DescribeDpiAwareness(DWString& text, CWnd* window)
     text.assignUtf8(line.str(), -1);
 }
 
+RectText::RectText(const RECT& rect)
+{
+    AppendRectText(*this, rect.left, rect.top, rect.right, rect.bottom);
+}
+
 void OnDpiChanged(DpiManager& manager, CWnd* window, WPARAM wParam, const RECT* suggestedRect)
 {
     if (!window)
@@ -120,11 +125,7 @@ void OnDpiChanged(DpiManager& manager, CWnd* window, WPARAM wParam, const RECT* 
     RECT current = {};
     GetWindowRect(handle, &current);
     if (manager.traceOn) {
-        DString from;
-        AppendRectText(from, current.left, current.top, current.right, current.bottom);
-        DString to;
-        AppendRectText(to, suggestedRect->left, suggestedRect->top, suggestedRect->right, suggestedRect->bottom);
-        DpiTrace(manager, "OnDpiChanged WindowPos", from.str(), " --> ", to.str());
+        DpiTrace(manager, "OnDpiChanged WindowPos", RectText(current).str(), " --> ", RectText(*suggestedRect).str());
         DWString awareness;
         DescribeDpiAwareness(awareness, window);
         DString awarenessUtf8;
