@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -40,7 +39,7 @@ public:
         if (IsWindow(m_hWnd))
             ::DestroyWindow(m_hWnd);
     }
-    HWND item(int id) const { return GetDlgItem(m_hWnd, id); }
+    HWND item(int id) const { return ::GetDlgItem(m_hWnd, id); }
 
 private:
     void child(const wchar_t* className, const wchar_t* text, DWORD style, int id, int top)
@@ -55,36 +54,49 @@ struct ComApartment {
     ~ComApartment() { CoUninitialize(); }
 };
 
+struct NameQuestion {
+    IStream* stream = nullptr;
+    std::wstring text = L"(no answer)";
+    HRESULT result = E_FAIL;
+    BOOL has = FALSE;
+};
+
+DWORD WINAPI AskForName(void* parameter)
+{
+    NameQuestion& question = *static_cast<NameQuestion*>(parameter);
+    ComApartment apartment(COINIT_MULTITHREADED);
+    IAccPropServer* proxy = nullptr;
+    if (FAILED(CoGetInterfaceAndReleaseStream(question.stream, IID_IAccPropServer, reinterpret_cast<void**>(&proxy))))
+        return 1;
+    static const BYTE identity[4] = {1, 2, 3, 4};
+    VARIANT value;
+    VariantInit(&value);
+    question.result = proxy->GetPropValue(identity, 4, PROPID_ACC_NAME, &value, &question.has);
+    question.text = value.vt == VT_BSTR ? value.bstrVal : L"(empty)";
+    VariantClear(&value);
+    proxy->Release();
+    return 0;
+}
+
 // Asks server for the name from another apartment, as a screen reader's calls arrive: through
 // COM's marshalling, answered on this thread while it pumps messages.
 std::wstring NameThroughCom(IAccPropServer* server, BOOL* has)
 {
-    IStream* stream = nullptr;
-    EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IAccPropServer, server, &stream), S_OK);
-    std::wstring text = L"(no answer)";
-    HRESULT result = E_FAIL;
-    std::thread reader([&] {
-        ComApartment apartment(COINIT_MULTITHREADED);
-        IAccPropServer* proxy = nullptr;
-        if (FAILED(CoGetInterfaceAndReleaseStream(stream, IID_IAccPropServer, reinterpret_cast<void**>(&proxy))))
-            return;
-        static const BYTE identity[4] = {1, 2, 3, 4};
-        VARIANT value;
-        VariantInit(&value);
-        result = proxy->GetPropValue(identity, 4, PROPID_ACC_NAME, &value, has);
-        text = value.vt == VT_BSTR ? value.bstrVal : L"(empty)";
-        VariantClear(&value);
-        proxy->Release();
-    });
-    HANDLE thread = reinterpret_cast<HANDLE>(reader.native_handle());
+    NameQuestion question;
+    EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IAccPropServer, server, &question.stream), S_OK);
+    HANDLE thread = CreateThread(nullptr, 0, AskForName, &question, 0, nullptr);
+    EXPECT_TRUE(thread);
+    if (!thread)
+        return question.text;
     while (MsgWaitForMultipleObjects(1, &thread, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
     }
-    reader.join();
-    EXPECT_EQ(result, S_OK);
-    return text;
+    CloseHandle(thread);
+    EXPECT_EQ(question.result, S_OK);
+    *has = question.has;
+    return question.text;
 }
 
 TEST(AccessibilityDialog, ItemsAnnotatedAndClearedWhenTheDialogGoes)

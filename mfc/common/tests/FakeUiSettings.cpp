@@ -2,6 +2,8 @@
 
 namespace {
 
+const IID kInspectable = {0xaf86e2e0, 0xb12d, 0x4c6a, {0x9c, 0x5a, 0xd7, 0xaa, 0x65, 0x10, 0x1e, 0x90}};
+
 FakeUiSettingsPlan g_plan;
 
 class FakeSettings : public IUISettings2 {
@@ -12,7 +14,7 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         *out = nullptr;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IInspectable) ||
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kInspectable) ||
             (IsEqualIID(iid, IID_IUISettings2_Text) && SUCCEEDED(g_plan.query))) {
             *out = static_cast<IUISettings2*>(this);
             AddRef();
