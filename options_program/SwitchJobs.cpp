@@ -1,8 +1,14 @@
 #include "SwitchJobs.h"
 
 #include "DebugLog.h"
+#include "InstallDlg.h"
+#include "MsiInstaller.h"
+#include "MsiInstallerCalls.h"
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
+#include "VersionNumber.h"
+
+#include <cstring>
 
 bool WriteStatusReport(const char* fileName)
 {
@@ -31,7 +37,51 @@ bool Disable()
     return enabler.Disable();
 }
 
-// The package installer and the dialogs come with later parts of the program.
+// Whether the last upgrade installed the package (its status says so) and a version at least
+// as new as the program's own is installed now.
+bool UpgradeSucceeded(const CMsiInstaller& installer)
+{
+    if (!std::strstr(installer.statusText.get().str(), "Installation complete."))
+        return false;
+    const DVersionNumber own = DVersionNumber::parse(installer.ownVersion.str());
+    for (int64 i = 0; i < installer.products.count(); ++i) {
+        if (!(DVersionNumber::parse(installer.products[i]->VersionString.GetString()) < own))
+            return true;
+    }
+    return false;
+}
+
+// Every installed version of the package uninstalled on this thread; succeeds when none is left.
+bool RemovePackage()
+{
+    CMsiInstaller& installer = CMsiInstaller::Instance();
+    if (!installer.UninstallAll()) {
+        DebugLog("Uninstalling refused: the installer is busy");
+        return false;
+    }
+    return installer.products.count() == 0;
+}
+
+// The upgrade dialog's automatic upgrade; it closes when the job is done.
+bool RunUpgradeDialog(bool basicUi)
+{
+    CMsiInstaller& installer = CMsiInstaller::Instance();
+    MsiInstallerCalls calls(installer);
+    CInstallDlg dialog(calls);
+    dialog.autoUpgrade = true;
+    if (basicUi)
+        dialog.extraArguments = "/qb";
+    const INT_PTR shown = dialog.DoModal();
+    // The dialog does not close under a running job; a job started otherwise ends before we go on.
+    installer.WaitForJob(INFINITE);
+    if (shown == -1) {
+        DebugLog("The upgrade dialog could not be shown");
+        return false;
+    }
+    return UpgradeSucceeded(installer);
+}
+
+// The dialogs that come with later parts of the program.
 bool NotAvailable(const char* name)
 {
     DebugLog(name, "is not available in this build");
@@ -50,11 +100,11 @@ bool RunSwitch(const SwitchAction& action)
     case ProgramSwitch::Disable:
         return Disable();
     case ProgramSwitch::Remove:
-        DebugLog("Uninstalling...");
-        return NotAvailable("Uninstalling the plug-in package");
+        return RemovePackage();
     case ProgramSwitch::AutoSetup:
+        return RunUpgradeDialog(true);
     case ProgramSwitch::Setup:
-        return NotAvailable("The upgrade dialog");
+        return RunUpgradeDialog(false);
     case ProgramSwitch::TestDialog:
         return NotAvailable("The highlighting test dialog");
     }

@@ -13,6 +13,9 @@ action="${1:-install}"
 build="${2:-${KRV_BUILD_DIR:-$root/build}}"
 viewers="$build/viewers"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix's virtual screen, when its server runs with one (tools/wine.sh).
+display="$("$root/tools/wine.sh" "$WINEPREFIX" display)"
+if [ -n "$display" ]; then export DISPLAY="$display"; fi
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 # A registry text value: the Windows path with its backslashes doubled, in double quotes.

@@ -33,6 +33,9 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$job"
 mkdir -p "$job/temp" "$job/lowlocal"
 "$wine" "$prefix" start
+# Programs started with wine directly share the server's virtual screen.
+display="$("$wine" "$prefix" display)"
+if [ -n "$display" ]; then export DISPLAY="$display"; fi
 "$root/tests/peers/peers.sh" start "$peers"
 cleanup() {
     # The helper's machine registration and the job's key go, however far the road went.

@@ -5,20 +5,28 @@
 
 #include <cctype>
 
-void DialogDataBinder::bindText(DStringField& target, int32 itemId)
+namespace {
+
+void AppendBinding(DArray<Binding>& bindings, DStringField* text, DStringListField* list, int32 itemId, const char* key)
 {
     Binding binding;
-    binding.textTarget = &target;
+    binding.textTarget = text;
+    binding.listTarget = list;
     binding.itemId = itemId;
+    binding.key = key ? key : "";
     bindings.append(binding);
+}
+
+} // namespace
+
+void DialogDataBinder::bindText(DStringField& target, int32 itemId)
+{
+    AppendBinding(bindings, &target, nullptr, itemId, "");
 }
 
 void DialogDataBinder::bindList(DStringListField& target, int32 itemId)
 {
-    Binding binding;
-    binding.listTarget = &target;
-    binding.itemId = itemId;
-    bindings.append(binding);
+    AppendBinding(bindings, nullptr, &target, itemId, "");
 }
 
 LRESULT DialogDataBinder::getCheck(UINT itemId) const
@@ -117,18 +125,12 @@ void DialogDataBinder::saveToDialog()
 
 void ProfileDataBinder::bindText(DStringField& target, const char* key)
 {
-    Binding binding;
-    binding.textTarget = &target;
-    binding.key = key ? key : "";
-    bindings.append(binding);
+    AppendBinding(bindings, &target, nullptr, 0, key);
 }
 
 void ProfileDataBinder::bindList(DStringListField& target, const char* key)
 {
-    Binding binding;
-    binding.listTarget = &target;
-    binding.key = key ? key : "";
-    bindings.append(binding);
+    AppendBinding(bindings, nullptr, &target, 0, key);
 }
 
 CString ProfileDataBinder::readString(const char* key)

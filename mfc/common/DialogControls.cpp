@@ -29,17 +29,6 @@ void SetTextOf(HWND window, const char* text)
         ::SetWindowTextW(window, DWString::fromUtf8(text ? text : "").str());
 }
 
-// The entry's text of a list box or combo box as the given messages read it.
-CString EntryText(HWND control, UINT lengthMessage, UINT textMessage, LRESULT index)
-{
-    const LRESULT length = ::SendMessageW(control, lengthMessage, index, 0);
-    if (length < 0)
-        return CString();
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT copied = ::SendMessageW(control, textMessage, index, reinterpret_cast<LPARAM>(&text[0]));
-    return copied < 0 ? CString() : CString(text.c_str(), static_cast<int>(copied));
-}
-
 } // namespace
 
 void EnableDlgItem(CWnd* dialog, UINT itemId, BOOL enable)
@@ -135,11 +124,15 @@ int ReadListBox(CWnd* dialog, UINT itemId, DStringListField& list)
     if (!listBox)
         return 0;
     const int count = static_cast<int>(::SendMessageW(listBox, LB_GETCOUNT, 0, 0));
+    CListBox box;
+    box.m_hWnd = listBox; // a plain wrapper: the window keeps whatever object it has
     for (int i = 0; i < count; ++i) {
-        const CString entry = EntryText(listBox, LB_GETTEXTLEN, LB_GETTEXT, i);
+        CString entry;
+        box.GetText(i, entry);
         list.list.append(DString(entry.GetString()).str());
         list.publish();
     }
+    box.m_hWnd = nullptr;
     return count;
 }
 
@@ -150,7 +143,7 @@ void GetComboSelection(CString& out, CComboBox* combo)
         return;
     const int selected = combo->GetCurSel();
     if (selected >= 0)
-        out = EntryText(combo->m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected);
+        combo->GetLBText(selected, out);
 }
 
 void GetComboSelection(DString& out, CComboBox* combo)
@@ -167,7 +160,7 @@ void GetListSelection(CString& out, CListBox* list)
         return;
     const int selected = list->GetCurSel();
     if (selected >= 0 && selected < list->GetCount())
-        out = EntryText(list->m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, selected);
+        list->GetText(selected, out);
 }
 
 void GetListSelection(DString& out, CListBox* list)

@@ -14,8 +14,8 @@
 
 class CInstallDlg : public CDialog {
 public:
-    static const UINT_PTR kRefreshTimer = 2;
-    static const UINT kRefreshMilliseconds = 200;
+    static constexpr UINT_PTR kRefreshTimer = 2;
+    static constexpr UINT kRefreshMilliseconds = 200;
 
     explicit CInstallDlg(InstallerCalls& installer);
 

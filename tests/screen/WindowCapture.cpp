@@ -109,13 +109,21 @@ bool CaptureWindow(HWND window, WindowPicture& out)
 {
     if (!IsWindow(window))
         return false;
-    // A window just opened may not be on the screen yet: it reads as one colour until it is.
-    for (int attempt = 0; attempt < 30; ++attempt) {
+    // A window just opened may not be on the screen yet: it reads as one colour until it is
+    // (on a busy machine that can take seconds).
+    // A window shown while the screen was busy may stay unmapped: shown again, it is mapped anew.
+    const ULONGLONG start = GetTickCount64();
+    bool shownAgain = false;
+    do {
         if (!CaptureOnce(window, out))
             return false;
-        if (out.colourCount() > 1)
-            break;
-    }
+        if (out.colourCount() <= 1 && !shownAgain && GetTickCount64() - start > 3000) {
+            shownAgain = true;
+            ShowWindow(window, SW_HIDE);
+            PumpMessagesFor(200);
+            ShowWindow(window, SW_SHOW);
+        }
+    } while (out.colourCount() <= 1 && GetTickCount64() - start < 20000);
     return true;
 }
 

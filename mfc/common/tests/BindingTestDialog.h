@@ -5,7 +5,12 @@
 #include "CControls.h"
 #include "CDialog.h"
 
+#include "DStringList.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 struct BindingDialogTest : ::testing::Test {
     void SetUp() override
@@ -19,3 +24,18 @@ struct BindingDialogTest : ::testing::Test {
     CComboBox choice;
     CListBox list;
 };
+
+inline std::vector<std::string> Items(const DStringList& list)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < list.count(); ++i)
+        items.emplace_back(list.item(i));
+    return items;
+}
+
+inline std::wstring ItemText(const CDialog& dialog, int itemId)
+{
+    CString text;
+    dialog.GetDlgItemText(itemId, text);
+    return text.GetString();
+}

@@ -10,21 +10,6 @@
 
 namespace {
 
-std::vector<std::string> Items(const DStringList& list)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < list.count(); ++i)
-        items.emplace_back(list.item(i));
-    return items;
-}
-
-std::wstring ItemText(const CDialog& dialog, int itemId)
-{
-    CString text;
-    dialog.GetDlgItemText(itemId, text);
-    return text.GetString();
-}
-
 using DialogControls = BindingDialogTest;
 
 TEST_F(DialogControls, EnablingStopsAtTheFirstZeroId)

@@ -1,0 +1,165 @@
+// The real packages of the build, installed, upgraded and removed by the prefix's msiexec.
+
+#include "DRegistryKey.h"
+#include "FileAssociation.h"
+#include "FileSystem.h"
+#include "LogCapture.h"
+#include "MsiInstaller.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char kStatusKey[] = "Software\\Korvane Corp.\\Korvane\\PlugIns\\krvhitlume.api";
+
+std::string Narrow(const CString& text)
+{
+    return DString(text.GetString()).str();
+}
+
+CString Package(const char* folder, const char* name)
+{
+    DString path(folder);
+    path.appendPath(name);
+    return CString(DWString(path.str()).str());
+}
+
+std::string InstalledVersions()
+{
+    CMsiInstaller installer(L"");
+    return installer.installedVersionsText.get().str();
+}
+
+struct StatusValues {
+    bool present = false;
+    std::string installDir;
+    std::string version;
+    uint32 is64Bit = 99;
+};
+
+StatusValues ReadStatus(bool view64)
+{
+    StatusValues values;
+    DRegistryKey key;
+    const int opened = view64 ? key.open64(HKEY_LOCAL_MACHINE, kStatusKey) : key.open32(HKEY_LOCAL_MACHINE, kStatusKey);
+    if (opened != 0)
+        return values;
+    DString text;
+    values.present = key.readString("InstallDir", text) == 0;
+    values.installDir = text.str();
+    key.readString("Version", text);
+    values.version = text.str();
+    key.readDword("Is64Bit", &values.is64Bit);
+    return values;
+}
+
+// Every related product removed before and after each test.
+class MsiPackages : public ::testing::Test {
+protected:
+    void SetUp() override { RemoveAll(); }
+    void TearDown() override { RemoveAll(); }
+    static void RemoveAll()
+    {
+        CMsiInstaller installer(L"");
+        if (installer.products.count() > 0)
+            installer.UninstallAll();
+        ASSERT_EQ(installer.products.count(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(MsiPackages, InstallUpgradeAndRemoveThe64BitPackage)
+{
+    TestFolder folder;
+    LogCapture capture(folder);
+    SetAssociatedAdobeVersionBits(64);
+
+    const CString first = Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi");
+    ASSERT_EQ(Install(first, L"/qn"), 0u);
+    CMsiProductInfo record;
+    ASSERT_TRUE(record.FindByUpgradeCode(kPackageUpgradeCode));
+    EXPECT_EQ(Narrow(record.VersionString), "1.20.1053");
+    EXPECT_EQ(Narrow(record.ProductCode), "{A236CB67-1ADC-4684-A4AC-6ED3FC96F5FB}");
+    EXPECT_EQ(Narrow(record.InstalledProductName), "Korvane Lumivex");
+    StatusValues status = ReadStatus(true);
+    ASSERT_TRUE(status.present);
+    EXPECT_EQ(status.version, "1.20.1053");
+    EXPECT_EQ(status.is64Bit, 1u);
+    DString plugin(status.installDir.c_str());
+    plugin.appendPath("krvhitlume.api");
+    EXPECT_TRUE(IsExistingFile(plugin.str())) << plugin.str();
+    DString options(status.installDir.c_str());
+    options.appendPath("krvpdfcfg64.exe");
+    EXPECT_TRUE(IsExistingFile(options.str())) << options.str();
+
+    // msiexec wrote its verbose log into the file the installer made for it.
+    std::string logPath;
+    for (const std::string& line : capture.lines) {
+        const size_t at = line.find("/l*V \"");
+        if (at != std::string::npos)
+            logPath = line.substr(at + 6, line.find('"', at + 6) - at - 6);
+    }
+    ASSERT_FALSE(logPath.empty());
+    EXPECT_GT(GetFileSizeByName(logPath.c_str()), 0) << logPath;
+    RemoveFile(logPath.c_str());
+
+    CMsiInstaller installer(DWString(KRV_NEXT_PACKAGE_FOLDER).str());
+    EXPECT_STREQ(installer.installedVersionsText.get().str(), "1.20.1053");
+    EXPECT_TRUE(installer.CanUninstall());
+    installer.SetExtraArguments("/qb");
+    ASSERT_TRUE(installer.Upgrade());
+    EXPECT_STREQ(installer.statusText.get().str(),
+                 "Upgrading to newer version...\r\n"
+                 "Uninstalling version 1.20.1053\r\nOK\r\n"
+                 "Installing new version...\r\nInstallation complete.\r\n");
+    EXPECT_STREQ(installer.installedVersionsText.get().str(), "1.21.0");
+    EXPECT_EQ(ReadStatus(true).version, "1.21.0");
+
+    ASSERT_TRUE(installer.UninstallAll());
+    EXPECT_STREQ(installer.installedVersionsText.get().str(), "Not installed");
+    EXPECT_FALSE(installer.CanUninstall());
+    EXPECT_FALSE(ReadStatus(true).present);
+}
+
+TEST_F(MsiPackages, AutomaticUpgradeWithoutPackageKeepsTheInstalledVersion)
+{
+    TestFolder empty;
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    CMsiInstaller installer(DWString(empty.path()).str());
+    installer.SetExtraArguments("/qb");
+    ASSERT_TRUE(installer.StartUpgrade());
+    ASSERT_TRUE(installer.WaitForJob(120000));
+    EXPECT_STREQ(installer.statusText.get().str(), "Upgrading to newer version...\r\nInstaller not found\r\n");
+    EXPECT_EQ(InstalledVersions(), "1.20.1053");
+}
+
+TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
+{
+    SetAssociatedAdobeVersionBits(32);
+    // The newer version of the 32-bit package, as a worker-thread upgrade installs it.
+    CMsiInstaller next(DWString(KRV_NEXT_PACKAGE_FOLDER).str());
+    EXPECT_EQ(Narrow(next.msiPath), Narrow(Package(KRV_NEXT_PACKAGE_FOLDER, "KorvaneLumivex.msi")));
+    next.SetExtraArguments("/qb");
+    ASSERT_TRUE(next.StartUpgrade());
+    ASSERT_TRUE(next.WaitForJob(120000));
+    EXPECT_STREQ(next.statusText.get().str(),
+                 "Upgrading to newer version...\r\nInstalling new version...\r\nInstallation complete.\r\n");
+    const StatusValues status = ReadStatus(false);
+    ASSERT_TRUE(status.present);
+    EXPECT_EQ(status.is64Bit, 0u);
+    EXPECT_EQ(status.version, "1.21.0");
+
+    // This program's own version is older: the installed 1.21.0 stays, and the package
+    // refuses to go over it.
+    CMsiInstaller current(DWString(KRV_PACKAGE_FOLDER).str());
+    current.SetExtraArguments("/qn");
+    ASSERT_TRUE(current.Upgrade());
+    const std::string text = current.statusText.get().str();
+    EXPECT_EQ(text.find("Uninstalling version"), std::string::npos) << text;
+    EXPECT_NE(text.find("Installation error: "), std::string::npos) << text;
+    EXPECT_STREQ(current.installedVersionsText.get().str(), "1.21.0");
+}
