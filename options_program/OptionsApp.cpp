@@ -4,6 +4,7 @@
 #include "AutomationRegistration.h"
 #include "CommandLine.h"
 #include "DebugLog.h"
+#include "DpiManager.h"
 #include "EngineEntryPoints.h"
 #include "ErrorMessage.h"
 #include "KorvaneApp.h"
@@ -20,6 +21,7 @@ static EngineEntryPoints g_engineEntries;
 static KorvaneAppGlobals g_appGlobals;
 static Ckrvhitlume_cfgApp g_app;
 static const LocaleSeparators& g_separators = UserLocaleSeparators();
+static DpiManager& g_dpiManager = ProcessDpiManager();
 static CSetupState& g_setupState = TheSetupState();
 
 KorvaneAppGlobals& AppGlobals()

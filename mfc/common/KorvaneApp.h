@@ -4,6 +4,7 @@
 
 #include "CString.h"
 #include "DString.h"
+#include "FeatureSwitches.h"
 #include "InternalDebug.h"
 #include "TempFileDeleter.h"
 
@@ -17,6 +18,7 @@ public:
     KorvaneAppGlobals(const KorvaneAppGlobals&) = delete;
     KorvaneAppGlobals& operator=(const KorvaneAppGlobals&) = delete;
 
+    FeatureSwitchTable featureSwitches;
     AppDebugSettings debugSettings;
     CTempFileDeleter tempFileDeleter;
     CString tempFolder;
