@@ -8,3 +8,16 @@ function(krv_add_test name)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
     endif()
 endfunction()
+
+# krv_add_screen_test(name source... [LIBS lib...]): a test that opens real windows. Its programs
+# draw on the wineserver's virtual screen (tools/wine.sh starts it) and save pictures with
+# SaveWindowPicture (tests/screen/WindowCapture.h) into build/screenshots/.
+function(krv_add_screen_test name)
+    krv_add_test(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE krv_screen_capture)
+    set(folder ${CMAKE_BINARY_DIR}/screenshots)
+    file(MAKE_DIRECTORY ${folder})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "KRV_SCREENSHOT_DIR=Z:${folder}"
+        LABELS screen)
+endfunction()

@@ -4,6 +4,8 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include <vector>
+
 namespace {
 
 CWinApp* g_app = nullptr;
@@ -88,12 +90,17 @@ CString CWinApp::profileKey(const wchar_t* section) const
 
 CString CWinApp::GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultText)
 {
-    wchar_t buffer[1024];
-    DWORD size = sizeof(buffer);
     const CString key = profileKey(section);
-    if (RegGetValueW(HKEY_CURRENT_USER, key, entry, RRF_RT_REG_SZ, nullptr, buffer, &size) == ERROR_SUCCESS)
-        return CString(buffer);
-    return CString(defaultText);
+    std::vector<wchar_t> buffer(256);
+    for (;;) {
+        DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, key, entry, RRF_RT_REG_SZ, nullptr, buffer.data(), &size);
+        if (status == ERROR_SUCCESS)
+            return CString(buffer.data());
+        if (status != ERROR_MORE_DATA)
+            return CString(defaultText);
+        buffer.resize(size / sizeof(wchar_t) + 1);
+    }
 }
 
 BOOL CWinApp::WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value)
@@ -101,6 +108,23 @@ BOOL CWinApp::WriteProfileString(const wchar_t* section, const wchar_t* entry, c
     const CString key = profileKey(section);
     const DWORD bytes = static_cast<DWORD>((lstrlenW(value ? value : L"") + 1) * sizeof(wchar_t));
     return RegSetKeyValueW(HKEY_CURRENT_USER, key, entry, REG_SZ, value ? value : L"", bytes) == ERROR_SUCCESS;
+}
+
+UINT CWinApp::GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue)
+{
+    const CString key = profileKey(section);
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, entry, RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS)
+        return value;
+    return static_cast<UINT>(defaultValue);
+}
+
+BOOL CWinApp::WriteProfileInt(const wchar_t* section, const wchar_t* entry, int value)
+{
+    const CString key = profileKey(section);
+    const DWORD number = static_cast<DWORD>(value);
+    return RegSetKeyValueW(HKEY_CURRENT_USER, key, entry, REG_DWORD, &number, sizeof(number)) == ERROR_SUCCESS;
 }
 
 CWinApp* AfxGetApp()

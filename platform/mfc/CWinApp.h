@@ -39,6 +39,9 @@ public:
     void ParseCommandLine(CCommandLineInfo& info);
     CString GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultText = nullptr);
     BOOL WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value);
+    // A DWORD value; defaultValue when it is missing or of another type.
+    UINT GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue);
+    BOOL WriteProfileInt(const wchar_t* section, const wchar_t* entry, int value);
 
     // The arguments of the process, the program path first.
     int ArgumentCount() const { return argumentCount_; }
