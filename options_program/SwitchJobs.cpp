@@ -3,6 +3,7 @@
 #include "DebugLog.h"
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
+#include "ProgramDialogs.h"
 
 bool WriteStatusReport(const char* fileName)
 {
@@ -56,7 +57,7 @@ bool RunSwitch(const SwitchAction& action)
     case ProgramSwitch::Setup:
         return NotAvailable("The upgrade dialog");
     case ProgramSwitch::TestDialog:
-        return NotAvailable("The highlighting test dialog");
+        return RunHighlightingTestDialog(action.argument) != -1;
     }
     return false;
 }
