@@ -16,18 +16,31 @@ DynamicLib& HostLibrary()
     return library;
 }
 
+const wchar_t kHostWindowClass[] = L"AtlAxWin";
+
+// The host window class, registered by the library's first initialisation (a second one fails
+// because the class exists).
+bool HostWindowClassReady()
+{
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), kHostWindowClass, &windowClass))
+        return true;
+    auto init = reinterpret_cast<AtlAxWinInitProc>(HostLibrary().getProcAddress("AtlAxWinInit", false));
+    return init && init();
+}
+
 } // namespace
 
 CDlgBrowser::~CDlgBrowser() = default;
 
 BOOL CDlgBrowser::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    auto init = reinterpret_cast<AtlAxWinInitProc>(HostLibrary().getProcAddress("AtlAxWinInit", false));
-    if (!init || !init()) {
+    if (!HostWindowClassReady()) {
         DebugLog("CDlgBrowser: the control host is not available");
         return FALSE;
     }
-    HWND window = CreateWindowExW(0, L"AtlAxWin", kWebBrowserClassId, style | WS_CHILD, rect.left, rect.top,
+    HWND window = CreateWindowExW(0, kHostWindowClass, kWebBrowserClassId, style | WS_CHILD, rect.left, rect.top,
                                   rect.right - rect.left, rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr,
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window) {

@@ -105,15 +105,33 @@ TEST(UpdateDialogOnScreen, ShowsAFailedDownloadAsAFailure)
 
 TEST(HighlightingTestDialogOnScreen, OpensWithItsStartUrlAndClosesWithOkAndCancel)
 {
+    // The program initialises OLE before it shows a dialog; the control needs it.
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     for (UINT command : {IDOK, IDCANCEL}) {
         Photographed<CHighlightingTestDlg> dialog;
         dialog.m_startUrl = L"http://127.0.0.1/sample.pdf#xml=http://127.0.0.1/sample-hits.txt";
         dialog.pictureName = command == IDOK ? "highlighting_test" : "highlighting_test_cancel";
         dialog.closingCommand = command;
+        bool browserWindow = false;
+        bool browserControl = false;
+        CString address;
+        dialog.ready = [&](CHighlightingTestDlg& shown) {
+            browserWindow = shown.m_browser.GetSafeHwnd() != nullptr &&
+                            GetDlgCtrlID(shown.m_browser.GetSafeHwnd()) == IDC_TEST_BROWSER;
+            IDispatch* control = shown.m_browser.GetControlDispatch();
+            browserControl = control != nullptr;
+            if (control)
+                control->Release();
+            shown.GetDlgItemText(IDC_TEST_ADDRESS, address);
+            return true;
+        };
         EXPECT_EQ(dialog.DoModal(), static_cast<INT_PTR>(command));
         EXPECT_TRUE(dialog.saved);
-        EXPECT_NE(dialog.m_browser.GetSafeHwnd(), nullptr) << "the web browser control was not created";
+        EXPECT_TRUE(browserWindow) << "the web browser's host window was not created";
+        EXPECT_TRUE(browserControl) << "the host window holds no web browser control";
+        EXPECT_STREQ(address.GetString(), dialog.m_startUrl.GetString());
     }
+    OleUninitialize();
 }
 
 TEST(MainDialogOnScreen, OpensWithItsAboutEntryAndClosesWithOkAndCancel)
