@@ -11,7 +11,8 @@ endfunction()
 
 # krv_add_screen_test(name source... [LIBS lib...]): a test that opens real windows. Its programs
 # draw on the wineserver's virtual screen (tools/wine.sh starts it) and save pictures with
-# SaveWindowPicture (tests/screen/WindowCapture.h) into build/screenshots/.
+# SaveWindowPicture (tests/screen/WindowCapture.h) into build/screenshots/. Screen tests take
+# turns: windows of two tests on the one screen would cover each other in the pictures.
 function(krv_add_screen_test name)
     krv_add_test(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE krv_screen_capture)
@@ -19,5 +20,6 @@ function(krv_add_screen_test name)
     file(MAKE_DIRECTORY ${folder})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "KRV_SCREENSHOT_DIR=Z:${folder}"
-        LABELS screen)
+        LABELS screen
+        RESOURCE_LOCK virtual_screen)
 endfunction()

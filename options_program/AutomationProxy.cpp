@@ -2,6 +2,7 @@
 
 #include "AutomationRegistration.h"
 #include "ComPtr.h"
+#include "MainDialog.h"
 
 #include <atomic>
 #include <new>
@@ -53,6 +54,8 @@ Ckrvhitlume_cfgDlgAutoProxy::Ckrvhitlume_cfgDlgAutoProxy()
 
 Ckrvhitlume_cfgDlgAutoProxy::~Ckrvhitlume_cfgDlgAutoProxy()
 {
+    if (m_pDialog)
+        m_pDialog->m_pAutoProxy = nullptr;
     --g_liveObjects;
 }
 

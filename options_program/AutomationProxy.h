@@ -5,6 +5,8 @@
 
 #include <oaidl.h>
 
+class Ckrvhitlume_cfgDlg;
+
 class Ckrvhitlume_cfgDlgAutoProxy : public IDispatch {
 public:
     Ckrvhitlume_cfgDlgAutoProxy();
@@ -25,6 +27,10 @@ public:
 
     // Live objects; the program stays while one exists.
     static long LiveObjects();
+
+    // The main dialog this object is bound to; null while unbound (the program sets no main
+    // window, so nothing binds it).
+    Ckrvhitlume_cfgDlg* m_pDialog = nullptr;
 
 private:
     long references_ = 1;

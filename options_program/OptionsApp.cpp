@@ -10,6 +10,7 @@
 #include "KorvaneApp.h"
 #include "LocaleTexts.h"
 #include "MessageBoxes.h"
+#include "ProgramDialogs.h"
 #include "ProgramLog.h"
 #include "SetupState.h"
 #include "SwitchJobs.h"
@@ -103,10 +104,13 @@ BOOL Ckrvhitlume_cfgApp::InitInstance()
         allDone = RunSwitch(action) && allDone;
 
     if (actions.empty()) {
-        DebugLog("No switch given; the options dialog is not part of this build");
-        TellCaller("krvpdfcfg: the options dialog is not part of this build; "
-                   "use /report [file], /enable, /disable\n");
-        m_exitCode = kExitNoSwitch;
+        if (RunOptionsDialog() == -1) {
+            DebugLog("The options dialog could not be shown");
+            TellCaller("krvpdfcfg: the options dialog could not be shown\n");
+            m_exitCode = kExitFailed;
+        } else {
+            m_exitCode = kExitDone;
+        }
     } else {
         m_exitCode = allDone ? kExitDone : kExitFailed;
     }

@@ -12,6 +12,6 @@ public:
     BOOL InitInstance() override;
 };
 
-// Exit codes: every switch's job done; a job failed; no switch given (the options dialog is not
-// part of this build).
-enum : int { kExitDone = 0, kExitFailed = 1, kExitNoSwitch = 2 };
+// Exit codes: every switch's job done (or the options dialog shown and closed); a job failed (or
+// the options dialog could not be shown).
+enum : int { kExitDone = 0, kExitFailed = 1 };

@@ -6,6 +6,7 @@
 #include "MsiInstallerCalls.h"
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
+#include "ProgramDialogs.h"
 #include "VersionNumber.h"
 
 #include <cstring>
@@ -106,7 +107,7 @@ bool RunSwitch(const SwitchAction& action)
     case ProgramSwitch::Setup:
         return RunUpgradeDialog(false);
     case ProgramSwitch::TestDialog:
-        return NotAvailable("The highlighting test dialog");
+        return RunHighlightingTestDialog(action.argument) != -1;
     }
     return false;
 }

@@ -6,6 +6,20 @@
 
 #include <memory>
 
+namespace {
+
+// The reader's cancel check over the job's flag.
+class JobCancelCheck : public IHttpReaderCancel {
+public:
+    explicit JobCancelCheck(const std::atomic<bool>& flag) : flag_(flag) {}
+    int isCancelRequested() override { return flag_.load(std::memory_order_acquire) ? 1 : 0; }
+
+private:
+    const std::atomic<bool>& flag_;
+};
+
+} // namespace
+
 CDownloadJob::CDownloadJob() : worker_(*this)
 {
     readerOptions.connectTimeout = kTimeoutMs;
@@ -49,7 +63,9 @@ void CDownloadJob::reset()
     done.store(false, std::memory_order_relaxed);
     succeeded.store(false, std::memory_order_relaxed);
     running.store(false, std::memory_order_release);
+    cancelRequested.store(false, std::memory_order_release);
     statusText.clear();
+    page.clear();
 }
 
 void CDownloadJob::setSucceeded()
@@ -86,6 +102,9 @@ bool CDownloadJob::run()
     if (reader->options.userAgent.isBlank())
         reader->options.userAgent = userAgent;
     reader->outputFileName = targetFile.str();
+    reader->maxPageSize = maxPageSize;
+    JobCancelCheck cancelCheck(cancelRequested);
+    reader->cancelCheck = &cancelCheck;
     if (IsDebugLogOn()) {
         DString line("Accessing ");
         AppendUrlForLog(line, url.str());
@@ -93,6 +112,8 @@ bool CDownloadJob::run()
     }
     if (reader->GetPage(url.str()) == 0) {
         DebugLog("Downloaded OK");
+        if (targetFile.isBlank())
+            page.assignText(reader->page.str(), reader->page.length());
         setSucceeded();
         return true;
     }

@@ -4,6 +4,8 @@
 // before it sets done (release); the owner reads them after it has seen done (acquire), then
 // clears the job (reset) before the next start. The job's destructor waits for its worker, so
 // an owner that goes away while a download runs never has the worker write into freed memory.
+// A job without a target file keeps the page in memory (page); one with a page-size limit
+// refuses a larger page; cancel() stops a running download between its pieces.
 
 #include "DString.h"
 #include "HttpReader.h"
@@ -24,8 +26,11 @@ public:
     // run() of the job given as parameter (for owners that start their own thread); 0.
     static unsigned ThreadProc(void* job);
     // The download: url fetched with 15-second time-outs by the framework's page reader and
-    // written to targetFile (replaced only by a whole page). True when saved.
+    // written to targetFile (replaced only by a whole page), or kept in page when targetFile is
+    // blank. True when saved.
     bool run();
+    // Asks a running download to stop at its next piece (it then fails); cleared by start.
+    void cancel() { cancelRequested.store(true, std::memory_order_release); }
     // Waits for the worker; false when it is still running after milliseconds.
     bool waitForEnd(uint32 milliseconds);
 
@@ -45,6 +50,11 @@ public:
     std::atomic<bool> running {false};
     // The failure message of the last run; empty otherwise.
     DString statusText;
+    // The page of a successful run without a target file.
+    DString page;
+    // Pages above this many bytes are refused; 0 = no limit.
+    int64 maxPageSize = 0;
+    std::atomic<bool> cancelRequested {false};
     // Settings of the run's reader (the job sets the three 15-second time-outs in them).
     CHttpReaderOptions readerOptions;
 

@@ -89,11 +89,6 @@ TEST(OptionsProgramSwitches, FailedJobsAndMissingSwitchesGiveNonZeroExitCodes)
     EXPECT_EQ(remove.exitCode, 0) << remove.output;
     EXPECT_NE(ReadFileBytes(logs.file("Korvane_krvpdfcfg_remove_64.log")).find("Uninstalling..."), std::string::npos);
 
-    ChildRun none = RunOptionsProgram("-report report", logs);
-    EXPECT_EQ(none.exitCode, 2);
-    EXPECT_NE(none.output.find("options dialog is not part of this build"), std::string::npos) << none.output;
-    EXPECT_TRUE(PathExists(logs.file("Korvane_krvpdfcfg_64.log")));
-
     // A command line far longer than a file name still gets its log.
     ChildRun longLine = RunOptionsProgram("/remove " + std::string(400, 'x'), logs);
     EXPECT_EQ(longLine.exitCode, 0) << longLine.output;

@@ -295,3 +295,51 @@ TEST(DownloadJob, JobGoingAwayWaitsForItsDownload)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DownloadJob, KeepsThePageInMemoryWithoutATargetFile)
+{
+    CDownloadJob job;
+    job.url = HttpPeers::httpUrl("/bytes/3000").c_str();
+    EXPECT_TRUE(job.run());
+    EXPECT_TRUE(job.ok());
+    EXPECT_EQ(std::string(job.page.str(), static_cast<size_t>(job.page.length())), Pattern(3000));
+    job.reset();
+    EXPECT_EQ(job.page.length(), 0);
+}
+
+TEST(DownloadJob, PageAboveTheLimitFailsAndIsNotKept)
+{
+    struct Case {
+        const char* path;
+        bool fits;
+    };
+    const Case cases[] = {{"/bytes/4096", true}, {"/bytes/4097", false}, {"/nolength/9000", false}};
+    for (const Case& c : cases) {
+        CDownloadJob job;
+        job.url = HttpPeers::httpUrl(c.path).c_str();
+        job.maxPageSize = 4096;
+        EXPECT_EQ(job.run(), c.fits) << c.path;
+        EXPECT_EQ(job.failed.load(), !c.fits) << c.path;
+        if (!c.fits) {
+            EXPECT_EQ(job.page.length(), 0) << c.path;
+        }
+    }
+}
+
+TEST(DownloadJob, CancelStopsARunningDownload)
+{
+    CDownloadJob job;
+    job.url = HttpPeers::httpUrl("/trickle/3000/100").c_str(); // about 3 s when not stopped
+    ASSERT_TRUE(job.start());
+    Sleep(300);
+    job.cancel();
+    ASSERT_TRUE(job.waitForEnd(2000));
+    EXPECT_TRUE(job.failed);
+    EXPECT_EQ(job.page.length(), 0);
+    job.reset(); // a new start begins uncancelled
+    EXPECT_FALSE(job.cancelRequested);
+}
+
+} // namespace
