@@ -35,7 +35,7 @@ if(WIN32)
         ${CMAKE_CURRENT_LIST_DIR}/MainDialog.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ProgramDialogs.cpp
     )
-    target_link_libraries(krv_update_about_dialogs PUBLIC krv_update_check krv_plugin_setup krv_options_automation
+    target_link_libraries(krv_update_about_dialogs PUBLIC krv_update_check krv_plugin_setup krv_korvane_app krv_options_automation
         krv_mfc krv_mfc_app ole32 oleaut32 uuid)
 
     # Each dialog shown on the virtual screen, photographed (build/screenshots/) and closed.

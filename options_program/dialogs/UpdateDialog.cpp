@@ -2,6 +2,7 @@
 
 #include "CWinApp.h"
 #include "DebugLog.h"
+#include "DialogControls.h"
 #include "PluginRegistryStatus.h"
 #include "UpdateAboutDialogIds.h"
 
@@ -33,8 +34,7 @@ CUpdateDialog::~CUpdateDialog() = default;
 BOOL CUpdateDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CWnd* getUpdate = GetDlgItem(IDC_GET_UPDATE))
-        getUpdate->EnableWindow(FALSE);
+    EnableDlgItem(this, IDC_GET_UPDATE, FALSE);
 
     KrvHitlumePluginRegistryStatus status;
     status.Read(false);
@@ -87,8 +87,7 @@ void CUpdateDialog::UpdateStatusText()
 {
     SetDlgItemText(IDC_UPDATE_STATUS, check.StatusText().c_str());
     SetDlgItemText(IDC_RELEASED_VERSION, check.ReleasedVersionText().c_str());
-    if (CWnd* getUpdate = GetDlgItem(IDC_GET_UPDATE))
-        getUpdate->EnableWindow(check.GetUpdateEnabled() ? TRUE : FALSE);
+    EnableDlgItem(this, IDC_GET_UPDATE, check.GetUpdateEnabled() ? TRUE : FALSE);
 }
 
 void CUpdateDialog::OnGetUpdate()
