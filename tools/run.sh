@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The main job: builds every deliverable, then runs the whole life of the plug-in on one machine
 # under wine. It installs the stand-in viewer as a Reader and an Acrobat installation
-# (tools/install_viewer.sh) and enables the plug-in with "krvpdfcfg /enable", which copies it into
-# their plug_ins folders; then it runs the road from a search-results link to highlighted hits
+# (tools/install_viewer.sh), installs the plug-in package with "krvpdfcfg /autosetup" (the program
+# beside the build's packages, through Windows Installer), photographs the options dialog that the
+# program shows without a switch (BUILD/mainjob/options-dialog.png), and enables the plug-in with
+# "krvpdfcfg /enable", which copies the installed plug-in into the viewers' plug_ins folders; then
+# it runs the road from a search-results link to highlighted hits
 # with the viewer started from that installation; then "krvpdfcfg /report" (its status lines are
-# printed, the whole report stays at BUILD/mainjob/status-report.txt) and "krvpdfcfg /disable".
+# printed, the whole report stays at BUILD/mainjob/status-report.txt), "krvpdfcfg /disable" and
+# "krvpdfcfg /remove", which uninstalls the package.
 # The loopback server serves the sample PDF and its hit file; the stand-in browser registers and hosts the browser helper and navigates to the document's "#xml="
 # link (the helper fetches the hits into the hand-off table); with the browser window still open
 # it launches the stand-in viewer on the plain document URL, and the plug-in finds the hits in the
@@ -26,12 +30,17 @@ peers="$job/peers"
 key='Software\KrvMainJob'
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-options=(wine cmd /c "set TEMP=$(winpath "$job/temp")&& set TMP=$(winpath "$job/temp")&& $(winpath "$build/options_program/krvpdfcfg.exe")")
+setup="$job/setup"
+options=(wine cmd /c "set TEMP=$(winpath "$job/temp")&& set TMP=$(winpath "$job/temp")&& $(winpath "$setup/krvpdfcfg.exe")")
+installed="$prefix/drive_c/Program Files/Korvane/Lumivex"
+status_key='HKLM\Software\Korvane Corp.\Korvane\PlugIns\krvhitlume.api'
 browser=(wine cmd /c "set TEMP=$(winpath "$job/temp")&& set TMP=$(winpath "$job/temp")&& $(winpath "$build/platform/StandInBrowser.exe")")
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$job"
-mkdir -p "$job/temp" "$job/lowlocal"
+mkdir -p "$job/temp" "$job/lowlocal" "$setup"
+# The options program as it is shipped: beside the plug-in packages it installs.
+cp "$build/options_program/krvpdfcfg.exe" "$build/installer/KorvaneLumivex.msi" "$build/installer/KorvaneLumivex64.msi" "$setup/"
 "$wine" "$prefix" start
 # Programs started with wine directly share the server's virtual screen.
 display="$("$wine" "$prefix" display)"
@@ -40,6 +49,7 @@ if [ -n "$display" ]; then export DISPLAY="$display"; fi
 cleanup() {
     # The helper's machine registration and the job's key go, however far the road went.
     "${browser[@]}" "dll $(winpath "$build/browser_helper/krvhitlume_bho.dll")" unregister >/dev/null 2>&1 || true
+    "${options[@]}" /remove >/dev/null 2>&1 || true
     "$root/tools/install_viewer.sh" remove "$build" >/dev/null 2>&1 || true
     wine reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
     "$root/tests/peers/peers.sh" stop "$peers"
@@ -54,6 +64,17 @@ wine reg add "HKCU\\$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer
 echo "Installing the stand-in viewer:"
 "$root/tools/install_viewer.sh" install "$build" | sed 's/^/  /'
 reader="$build/viewers/Acrobat Reader DC/Reader/AcroRd64.exe"
+echo "krvpdfcfg /autosetup (the plug-in package through Windows Installer):"
+"${options[@]}" /autosetup || { echo "run.sh: krvpdfcfg /autosetup failed (exit code $?)" >&2; exit 1; }
+wine reg query "$status_key" /v Version 2>/dev/null | tr -d '\r' | awk '/Version/ { print "  installed version " $3 }'
+ls "$installed" | sed 's/^/  installed: /'
+echo "krvpdfcfg without a switch: the options dialog"
+"${options[@]}" &
+options_pid=$!
+"$wine" "$prefix" run "$build/tests/screen/krvwindowshot.exe" "Korvane Lumivex - Options" \
+    "$(winpath "$job/options-dialog.png")" close || { echo "run.sh: the options dialog did not appear" >&2; exit 1; }
+wait "$options_pid" || { echo "run.sh: krvpdfcfg without a switch failed (exit code $?)" >&2; exit 1; }
+echo "  its picture: $job/options-dialog.png"
 echo "krvpdfcfg /enable:"
 "${options[@]}" /enable || { echo "run.sh: krvpdfcfg /enable failed (exit code $?)" >&2; exit 1; }
 ls "$(dirname "$reader")/plug_ins" | sed 's/^/  plug_ins: /'
@@ -117,6 +138,13 @@ if [ -e "$(dirname "$reader")/plug_ins/krvhitlume.api" ]; then
     exit 1
 fi
 echo "  the plug-in is gone from the Reader's plug_ins folder"
+echo "krvpdfcfg /remove:"
+"${options[@]}" /remove || { echo "run.sh: krvpdfcfg /remove failed (exit code $?)" >&2; exit 1; }
+if [ -e "$installed/krvhitlume.api" ]; then
+    echo "run.sh: the package is still installed" >&2
+    exit 1
+fi
+echo "  the package is uninstalled"
 
 echo
 "$wine" "$prefix" run "$build/tools/libdemo/krvlibdemo.exe"
