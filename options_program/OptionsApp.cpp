@@ -21,6 +21,7 @@ static KorvaneAppGlobals g_appGlobals;
 static Ckrvhitlume_cfgApp g_app;
 static const LocaleSeparators& g_separators = UserLocaleSeparators();
 static CSetupState& g_setupState = TheSetupState();
+static const CSetupVersionInfo& g_setupVersionInfo = TheSetupVersionInfo();
 
 KorvaneAppGlobals& AppGlobals()
 {
