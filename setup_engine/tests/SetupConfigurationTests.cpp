@@ -113,6 +113,8 @@ TEST(SetupState, ChoosesTheFirstGeneratedItemWhosePackageExists)
     EXPECT_EQ(1, capture.count(folder.file("..\\outside.msi")));
     EXPECT_EQ(4, capture.count("Checking setup configuration file: "));
     EXPECT_EQ(1, capture.count("Korvane Mavrith install status: "));
+    // The three product records report themselves: none of the family is installed here.
+    EXPECT_EQ(3, capture.count("Is Installed:  No"));
     EXPECT_EQ(2, capture.count("Directory listing: "));
     EXPECT_GE(CountMatchingFiles(Wide(folder.path()), L"*.*"), 9);
 
