@@ -24,6 +24,7 @@ static Ckrvhitlume_cfgApp g_app;
 static const LocaleSeparators& g_separators = UserLocaleSeparators();
 static DpiManager& g_dpiManager = ProcessDpiManager();
 static CSetupState& g_setupState = TheSetupState();
+static const CSetupVersionInfo& g_setupVersionInfo = TheSetupVersionInfo();
 
 KorvaneAppGlobals& AppGlobals()
 {

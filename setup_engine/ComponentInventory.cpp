@@ -1,6 +1,7 @@
 #include "ComponentInventory.h"
 
 #include "ModuleIdentity.h"
+#include "TextCompare.h"
 
 #include <cstring>
 
@@ -12,17 +13,6 @@ const SbomVersion kFamilyRelease = {7, 2501, 8830, 0, 1};
 namespace {
 
 const char kEmpty[] = "";
-
-bool IsBlank(const char* text)
-{
-    if (!text)
-        return true;
-    for (; *text; ++text) {
-        if (!(*text == ' ' || (*text >= 9 && *text <= 13)))
-            return false;
-    }
-    return true;
-}
 
 // The part after the last '\' or '/'.
 const char* LastComponent(const char* path, int64 length)

@@ -1,19 +1,9 @@
 #include "JsonDocument.h"
 
 #include "DArray.h"
+#include "TextCompare.h"
 
 namespace {
-
-bool IsBlankText(const char* text)
-{
-    if (!text)
-        return true;
-    for (; *text; ++text) {
-        if (!(*text == ' ' || (*text >= 9 && *text <= 13)))
-            return false;
-    }
-    return true;
-}
 
 void WriteSiblings(const JsonNode* node, DString& out, int depth, bool inlineValue, int level);
 
@@ -161,7 +151,7 @@ JsonNode* CJsonDocument::addObjectElement(JsonNode* array)
 
 JsonNode* CJsonDocument::addStringMember(JsonNode* parent, const char* name, const char* text)
 {
-    return IsBlankText(text) ? nullptr : addTextMember(parent, name, text);
+    return IsBlank(text) ? nullptr : addTextMember(parent, name, text);
 }
 
 JsonNode* CJsonDocument::addTextMember(JsonNode* parent, const char* name, const char* text)

@@ -39,13 +39,6 @@ int RunMsiexec(const CString& arguments, const wchar_t* workingFolder)
     return command.launchError != 0 ? -1 : command.exitCode;
 }
 
-CString Quoted(const CString& text)
-{
-    CString out;
-    QuoteIfNeeded(out, text);
-    return out;
-}
-
 } // namespace
 
 CString BuildInstallArguments(unsigned flags, const CString& packagePath, const wchar_t* editionWord,
@@ -56,13 +49,13 @@ CString BuildInstallArguments(unsigned flags, const CString& packagePath, const 
         arguments += L" /qn ";
     else if (flags & 0x20)
         arguments += L" /qb ";
-    arguments += L"/i " + Quoted(packagePath);
+    arguments += L"/i " + QuotedIfNeeded(packagePath);
     CString logPath;
     GetSetupLogPath(logPath, CString(L"_") + editionWord + L"MSI");
-    arguments += L" /l " + Quoted(logPath);
+    arguments += L" /l " + QuotedIfNeeded(logPath);
     arguments += L" KRVSETUP=1";
     if (!installFolder.IsEmpty())
-        arguments += L" INSTALLDIR=" + Quoted(installFolder);
+        arguments += L" INSTALLDIR=" + QuotedIfNeeded(installFolder);
     return arguments;
 }
 
@@ -81,11 +74,11 @@ void CSetupState::install(unsigned flags)
             MessageBoxW(nullptr, message, L"Korvane Setup", MB_OK | MB_ICONERROR);
         return;
     }
-    CString installFolder = brelvinProduct.installLocation;
+    CString installFolder = brelvinProduct.InstallLocation;
     const wchar_t* edition = kBrelvinEditionWord;
     const char letter = currentItem.productLetter;
     if (letter == 'Y' || letter == 'Z' || letter == 'P') {
-        installFolder = mavrithProduct.installLocation;
+        installFolder = mavrithProduct.InstallLocation;
         edition = kMavrithEditionWord;
     }
     for (int i = 0; i < currentItem.dependencies.count(); ++i)
@@ -135,10 +128,10 @@ void CSetupState::copyExtraFiles()
             continue;
         }
         const CString source = JoinSetupPath(setupFolder, sourceName);
-        for (const SetupProductRecord* product : {&brelvinProduct, &mavrithProduct}) {
-            if (Utf8(product->installLocation).isBlank())
+        for (const CMsiProductInfo* product : {&brelvinProduct, &mavrithProduct}) {
+            if (Utf8(product->InstallLocation).isBlank())
                 continue;
-            const CString target = JoinSetupPath(product->installLocation, targetName);
+            const CString target = JoinSetupPath(product->InstallLocation, targetName);
             DebugLog(L"Copy extra file: ", source, CString(L" --> ") + target);
             CopyFileOverridingReadOnly(source, target);
         }
@@ -148,20 +141,20 @@ void CSetupState::copyExtraFiles()
 void CSetupState::refreshInstallStatus()
 {
     try {
-        if (!brelvinProduct.findByUpgradeCode(kBrelvinUpgradeCode))
-            brelvinProduct.queryProduct(kBrelvinOldProductCode);
-        if (brelvinProduct.installed && brelvinProduct.installLocation.IsEmpty())
-            GetDefaultInstallFolder(brelvinProduct.installLocation, true);
-        mavrithProduct.findByUpgradeCode(kMavrithUpgradeCode);
-        if (mavrithProduct.installed && mavrithProduct.installLocation.IsEmpty())
-            GetDefaultInstallFolder(mavrithProduct.installLocation, false);
-        quelletProduct.queryProduct(kQuelletProductCode);
+        if (!brelvinProduct.FindByUpgradeCode(kBrelvinUpgradeCode))
+            brelvinProduct.QueryProduct(kBrelvinOldProductCode);
+        if (brelvinProduct.installed && brelvinProduct.InstallLocation.IsEmpty())
+            GetDefaultInstallFolder(brelvinProduct.InstallLocation, true);
+        mavrithProduct.FindByUpgradeCode(kMavrithUpgradeCode);
+        if (mavrithProduct.installed && mavrithProduct.InstallLocation.IsEmpty())
+            GetDefaultInstallFolder(mavrithProduct.InstallLocation, false);
+        quelletProduct.QueryProduct(kQuelletProductCode);
     } catch (...) {
         DebugLog("Exception thrown trying to call MsiQueryProductState");
     }
-    DebugLog(L"Korvane Brelvin install status: ", brelvinProduct.dump());
-    DebugLog(L"Korvane Mavrith install status: ", mavrithProduct.dump());
-    DebugLog(L"Korvane Quellet install status: ", quelletProduct.dump());
+    DebugLog(L"Korvane Brelvin install status: ", brelvinProduct.Dump());
+    DebugLog(L"Korvane Mavrith install status: ", mavrithProduct.Dump());
+    DebugLog(L"Korvane Quellet install status: ", quelletProduct.Dump());
 }
 
 bool ClearReadOnlyAttribute(const wchar_t* path)
@@ -250,7 +243,7 @@ int UninstallProductCode(const wchar_t* productCode, unsigned flags)
     DebugLog(L"Uninstalling product code: ", productCode);
     CString logPath;
     GetSetupLogPath(logPath, L"_Uninstall");
-    CString arguments = CString(L" /x ") + productCode + L" /l " + Quoted(logPath);
+    CString arguments = CString(L" /x ") + productCode + L" /l " + QuotedIfNeeded(logPath);
     arguments += (flags & kQuietUninstall) ? L" /q" : L" /qb";
     DebugLog(L"Executing Uninstall command", arguments);
     const int result = RunMsiexec(arguments, nullptr);
@@ -261,12 +254,12 @@ int UninstallProductCode(const wchar_t* productCode, unsigned flags)
 int UninstallBrelvin(unsigned flags)
 {
     DebugLog("Uninstalling Korvane Brelvin");
-    SetupProductRecord product;
-    if (product.findByUpgradeCode(kBrelvinUpgradeCode)) {
+    CMsiProductInfo product;
+    if (product.FindByUpgradeCode(kBrelvinUpgradeCode)) {
         DebugLog("Found version 7.21 or later, uninstalling");
-        return UninstallProductCode(product.productCode, flags);
+        return UninstallProductCode(product.ProductCode, flags);
     }
-    if (product.queryProduct(kBrelvinOldProductCode)) {
+    if (product.QueryProduct(kBrelvinOldProductCode)) {
         DebugLog("Found version 7.20 or earlier, uninstalling");
         return UninstallProductCode(kBrelvinOldProductCode, flags);
     }
@@ -276,8 +269,8 @@ int UninstallBrelvin(unsigned flags)
 int UninstallMavrith(unsigned flags)
 {
     DebugLog("Uninstalling Korvane Mavrith");
-    SetupProductRecord product;
-    return product.findByUpgradeCode(kMavrithUpgradeCode) ? UninstallProductCode(product.productCode, flags) : 0;
+    CMsiProductInfo product;
+    return product.FindByUpgradeCode(kMavrithUpgradeCode) ? UninstallProductCode(product.ProductCode, flags) : 0;
 }
 
 int UninstallQuellet(unsigned flags)
@@ -295,7 +288,7 @@ int RepairPackage(const wchar_t* packagePath)
     // The property form of /fvomus: the same reinstall on Windows, and the form wine's msiexec
     // carries out (its /f takes the package path for a product code).
     const CString arguments =
-        CString(L" /i ") + Quoted(packagePath) + L" REINSTALL=ALL REINSTALLMODE=vomus /l " + Quoted(logPath);
+        CString(L" /i ") + QuotedIfNeeded(packagePath) + L" REINSTALL=ALL REINSTALLMODE=vomus /l " + QuotedIfNeeded(logPath);
     const int result = RunMsiexec(arguments, nullptr);
     DebugLog("Return value = ", result);
     return result;

@@ -2,21 +2,7 @@
 #include "ComponentInventory.h"
 #include "JsonDocument.h"
 #include "ModuleIdentity.h"
-
-namespace {
-
-bool IsBlank(const char* text)
-{
-    if (!text)
-        return true;
-    for (; *text; ++text) {
-        if (!(*text == ' ' || (*text >= 9 && *text <= 13)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "TextCompare.h"
 
 void CJsonDocument::writeComponent(JsonNode* object, const SbomComponent& component)
 {

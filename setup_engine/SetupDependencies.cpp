@@ -9,11 +9,6 @@
 
 #include <cwchar>
 
-void QuoteIfNeeded(CString& out, const CString& text)
-{
-    out = text.GetAt(0) == L'"' ? text : QuotedText(text);
-}
-
 void LaunchCommand::run(bool wait)
 {
     if (workingFolder.IsEmpty())
@@ -30,9 +25,7 @@ void LaunchCommand::run(bool wait)
     else
         launcher.program = name;
     launcher.arguments = arguments;
-    CString quoted;
-    QuoteIfNeeded(quoted, launcher.program);
-    commandLine = quoted + L" " + arguments;
+    commandLine = QuotedIfNeeded(launcher.program) + L" " + arguments;
     DebugLog(L"Launch: ", commandLine);
     if (!launcher.launch(false, nullptr)) {
         launchError = launcher.lastError;

@@ -4,7 +4,10 @@
 #include "DebugLog.h"
 #include "FileStatus.h"
 #include "FileSystem.h"
+#include "LocaleDates.h"
 #include "SetupPaths.h"
+#include "SetupState.h"
+#include "SystemMessage.h"
 
 #include <cstdio>
 #include <string>
@@ -143,18 +146,10 @@ void WriteSetupLogHeader(CSetupLog& log)
     CString now;
     FormatTimeValue(now, CTime(_time64(nullptr)));
     log.writeLine(CString(L"Current date: ") + L" " + now);
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExW(&version);
-#pragma GCC diagnostic pop
-    wchar_t platform[96];
-    swprintf(platform, 96, L"Platform:  Windows %lu.%lu.%lu", version.dwMajorVersion, version.dwMinorVersion,
-             version.dwBuildNumber);
-    log.writeLine(platform);
-    log.writeNumber(L"Is Unicode OS: ", 1);
-    log.writeNumber(L"Is Windows 2000: ", version.dwMajorVersion >= 5 ? 1 : 0);
+    const CSetupVersionInfo& system = TheSetupVersionInfo();
+    log.writeLine(CString(L"Platform:  ") + system.GetOsName() + L" " + system.GetVersionText());
+    log.writeNumber(L"Is Unicode OS: ", system.IsUnicodeOs() ? 1 : 0);
+    log.writeNumber(L"Is Windows 2000: ", system.IsWindows2000OrLater() ? 1 : 0);
     const CString folder = Utf16(program.str());
     const int cut = folder.ReverseFind(L'\\') > folder.ReverseFind(L'/') ? folder.ReverseFind(L'\\') : folder.ReverseFind(L'/');
     log.writeDirectoryListing(cut > 0 ? folder.Left(cut) : folder, L"*.*");
@@ -209,56 +204,28 @@ void GetSetupLogPath(CString& out, const wchar_t* suffix)
 
 void FormatDate(CString& out, const SYSTEMTIME& time)
 {
-    wchar_t buffer[80];
-    const int length = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, buffer, 80);
-    out = length > 0 ? buffer : L"";
+    DateText(out, time);
 }
 
 void FormatTime(CString& out, const SYSTEMTIME& time)
 {
-    wchar_t buffer[80];
-    const int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, buffer, 80);
-    out = length > 0 ? buffer : L"";
+    TimeText(out, time);
 }
 
 void FormatDateTime(CString& out, const SYSTEMTIME& time)
 {
-    CString date;
-    FormatDate(date, time);
-    if (date.IsEmpty())
-        return;
-    CString clock;
-    FormatTime(clock, time);
-    const wchar_t* separator = clock.GetLength() == 10 ? L"  " : clock.GetLength() == 9 ? L"   " : L" ";
-    out = date + separator + clock;
+    DateTimeText(out, time);
 }
 
 void FormatTimeValue(CString& out, const CTime& time)
 {
-    const __time64_t seconds = time.GetTime();
-    std::tm local{};
-    if (_localtime64_s(&local, &seconds) != 0)
-        return;
-    SYSTEMTIME system{};
-    system.wYear = static_cast<WORD>(local.tm_year + 1900);
-    system.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    system.wDay = static_cast<WORD>(local.tm_mday);
-    system.wDayOfWeek = static_cast<WORD>(local.tm_wday);
-    system.wHour = static_cast<WORD>(local.tm_hour);
-    system.wMinute = static_cast<WORD>(local.tm_min);
-    system.wSecond = static_cast<WORD>(local.tm_sec);
-    FormatDateTime(out, system);
+    const int64 seconds = time.GetTime();
+    DateTimeText(out, &seconds);
 }
 
 void GetSystemErrorText(CString& out, int error)
 {
-    const DWORD code = error == -1 ? GetLastError() : static_cast<DWORD>(error);
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                        reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    out = length > 0 && text ? text : L"";
-    if (text)
-        LocalFree(text);
+    DString text;
+    GetSystemMessage(error == -1 ? LastSystemError() : static_cast<uint32>(error), text);
+    out = Utf16(text.str());
 }

@@ -1,6 +1,7 @@
 #include "SetupPaths.h"
 
 #include "DWString.h"
+#include "MsiCommandLines.h"
 
 #include <windows.h>
 
@@ -57,4 +58,11 @@ bool IsPlainExistingFile(const wchar_t* path)
     const DWORD attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+CString QuotedIfNeeded(const wchar_t* text)
+{
+    DString quoted;
+    QuoteIfNeeded(quoted, Utf8(text ? text : L"").str());
+    return Utf16(quoted.str());
 }

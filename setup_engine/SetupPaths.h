@@ -7,6 +7,8 @@
 
 CString Utf16(const char* text);
 DString Utf8(const wchar_t* text);
+// text in double quotes unless it starts with one (QuoteIfNeeded over the UTF-8 form).
+CString QuotedIfNeeded(const wchar_t* text);
 
 // folder, '\' unless name starts with '/' or '\', name.
 CString JoinSetupPath(const wchar_t* folder, const wchar_t* name);

@@ -21,6 +21,12 @@ CSetupState& TheSetupState()
     return state;
 }
 
+const CSetupVersionInfo& TheSetupVersionInfo()
+{
+    static const CSetupVersionInfo versionInfo;
+    return versionInfo;
+}
+
 void CSetupState::initialize(const wchar_t* commandLine)
 {
     DebugLog(L"Command-line: ", commandLine ? commandLine : L"");
@@ -69,10 +75,10 @@ void CSetupState::chooseProduct()
 
 const wchar_t* CSetupState::getInstalledProductFolder() const
 {
-    if (!mavrithProduct.installLocation.IsEmpty())
-        return mavrithProduct.installLocation;
-    if (!brelvinProduct.installLocation.IsEmpty())
-        return brelvinProduct.installLocation;
+    if (!mavrithProduct.InstallLocation.IsEmpty())
+        return mavrithProduct.InstallLocation;
+    if (!brelvinProduct.InstallLocation.IsEmpty())
+        return brelvinProduct.InstallLocation;
     return L"";
 }
 

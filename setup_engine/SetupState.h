@@ -6,8 +6,10 @@
 #include "CString.h"
 #include "DUrl.h"
 #include "DWStringList.h"
+#include "MsiProductInfo.h"
 #include "SetupItem.h"
 #include "SetupProducts.h"
+#include "SetupVersionInfo.h"
 
 #include <windows.h>
 
@@ -35,9 +37,9 @@ public:
     bool needsProductChoice() const { return !productChosen; }
     const wchar_t* getInstalledProductFolder() const;
 
-    SetupProductRecord mavrithProduct;
-    SetupProductRecord brelvinProduct;
-    SetupProductRecord quelletProduct;
+    CMsiProductInfo mavrithProduct;
+    CMsiProductInfo brelvinProduct;
+    CMsiProductInfo quelletProduct;
     DWStringList msiPackages;
     CString packagePath;
     CString setupFolder;
@@ -48,6 +50,8 @@ public:
 
 // The process's engine state (built at start-up).
 CSetupState& TheSetupState();
+// The process's Windows and Windows Installer version record (built at start-up).
+const CSetupVersionInfo& TheSetupVersionInfo();
 
 // ---- Free functions of the engine ----
 void GetModulePath(CString& out);
@@ -78,8 +82,6 @@ struct LaunchCommand {
     void run(bool wait);
 };
 
-// out = text in double quotes unless it starts with one.
-void QuoteIfNeeded(CString& out, const CString& text);
 // Checks the dependency's installed version and runs its installer from sourceFolder.
 void InstallDependency(const wchar_t* sourceFolder, const ItemDependency& dependency);
 void InstallVcRedistributable(const wchar_t* folder);

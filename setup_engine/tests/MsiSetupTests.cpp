@@ -77,7 +77,7 @@ TEST(MsiSetup, InstallRepairAndRemove)
     state.install(0);
     state.refreshInstallStatus();
     ASSERT_TRUE(state.mavrithProduct.installed);
-    const std::string installFolder = Utf8(state.mavrithProduct.installLocation).str();
+    const std::string installFolder = Utf8(state.mavrithProduct.InstallLocation).str();
     ASSERT_FALSE(installFolder.empty());
     EXPECT_GT(TestFolder::ReadBytes(LogFile(L"_MavrithMSI")).size(), 0u);
     EXPECT_EQ("extra", TestFolder::ReadBytes(installFolder + "\\bin\\extra.txt"));

@@ -113,6 +113,8 @@ TEST(SetupState, ChoosesTheFirstGeneratedItemWhosePackageExists)
     EXPECT_EQ(1, capture.count(folder.file("..\\outside.msi")));
     EXPECT_EQ(4, capture.count("Checking setup configuration file: "));
     EXPECT_EQ(1, capture.count("Korvane Mavrith install status: "));
+    // The three product records report themselves: none of the family is installed here.
+    EXPECT_EQ(3, capture.count("Is Installed:  No"));
     EXPECT_EQ(2, capture.count("Directory listing: "));
     EXPECT_GE(CountMatchingFiles(Wide(folder.path()), L"*.*"), 9);
 
@@ -122,8 +124,8 @@ TEST(SetupState, ChoosesTheFirstGeneratedItemWhosePackageExists)
     none.chooseProduct();
     EXPECT_TRUE(none.needsProductChoice());
     EXPECT_STREQ(L"", none.getInstalledProductFolder());
-    none.brelvinProduct.installLocation = L"C:\\B";
-    none.mavrithProduct.installLocation = L"C:\\M";
+    none.brelvinProduct.InstallLocation = L"C:\\B";
+    none.mavrithProduct.InstallLocation = L"C:\\M";
     EXPECT_STREQ(L"C:\\M", none.getInstalledProductFolder());
 }
 
@@ -201,11 +203,9 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
 
 TEST(SetupDependencies, LaunchQuotesTheProgramAndRefusesRelativeNames)
 {
-    CString quoted;
-    QuoteIfNeeded(quoted, L"C:\\a b\\x.exe");
-    EXPECT_EQ(CString(L"\"C:\\a b\\x.exe\""), quoted);
-    QuoteIfNeeded(quoted, L"\"C:\\a b\\x.exe\"");
-    EXPECT_EQ(CString(L"\"C:\\a b\\x.exe\""), quoted);
+    EXPECT_EQ(CString(L"\"C:\\a b\\x.exe\""), QuotedIfNeeded(L"C:\\a b\\x.exe"));
+    EXPECT_EQ(CString(L"\"C:\\a b\\x.exe\""), QuotedIfNeeded(L"\"C:\\a b\\x.exe\""));
+    EXPECT_EQ(CString(L"\"C:\\\x00e9t\x00e9\\x.exe\""), QuotedIfNeeded(L"C:\\\x00e9t\x00e9\\x.exe"));
 
     LaunchCommand relative;
     relative.program = L"cmd.exe";

@@ -1,6 +1,7 @@
 // The setup log file, its listings and names, and the version images.
 #include "SetupLog.h"
 #include "SetupPaths.h"
+#include "SetupState.h"
 #include "VersionImages.h"
 
 #include "TestFolder.h"
@@ -39,6 +40,25 @@ TEST(SetupLog, UnicodeAndUtf8LinesAndReopening)
     EXPECT_FALSE(nowhere.open(Utf16(folder.file("missing\\x.log").c_str())));
     nowhere.writeLine(L"dropped");
     EXPECT_FALSE(nowhere.isOpen);
+}
+
+TEST(SetupLog, HeaderNamesThePlatformFromTheSystemVersionRecord)
+{
+    TestFolder folder;
+    const std::string path = folder.file("header.log");
+    {
+        CSetupLog log;
+        log.unicode = false;
+        ASSERT_TRUE(log.open(Utf16(path.c_str())));
+        WriteSetupLogHeader(log);
+    }
+    const std::string text = TestFolder::ReadBytes(path);
+    const CSetupVersionInfo& system = TheSetupVersionInfo();
+    const std::string platform =
+        std::string("\r\nPlatform:  ") + Utf8(system.GetOsName()).str() + " " + Utf8(system.GetVersionText()).str() + "\r\n";
+    EXPECT_NE(std::string::npos, text.find(platform)) << text;
+    EXPECT_NE(std::string::npos, text.find(platform + "Is Unicode OS:  1\r\nIs Windows 2000:  1\r\n")) << text;
+    EXPECT_EQ(0u, text.find("Korvane Setup version = "));
 }
 
 TEST(SetupLog, ListingsNamesAndTimes)
