@@ -25,7 +25,12 @@ BOOL CHighlightingTestDlg::OnInitDialog()
         frame->GetWindowRect(&rect);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         frame->DestroyWindow();
-        m_browser.Create(WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, this, IDC_TEST_BROWSER);
+        if (m_browser.Create(WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, this, IDC_TEST_BROWSER)) {
+            IDispatch* control = m_browser.GetControlDispatch();
+            m_browserEvents.Connect(control);
+            if (control)
+                control->Release();
+        }
     }
     test_.startUrl = m_startUrl.GetString();
     m_address.SetWindowText(test_.InitialAddress().c_str());
@@ -39,6 +44,12 @@ BOOL CHighlightingTestDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+void CHighlightingTestDlg::OnDestroy()
+{
+    m_browserEvents.Disconnect();
+    CDialog::OnDestroy();
 }
 
 void CHighlightingTestDlg::OnGo()

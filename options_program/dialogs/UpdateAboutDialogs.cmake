@@ -31,6 +31,7 @@ if(WIN32)
     add_library(krv_update_about_dialogs STATIC
         ${CMAKE_CURRENT_LIST_DIR}/UpdateDialog.cpp
         ${CMAKE_CURRENT_LIST_DIR}/DlgBrowser.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/BrowserEventsSink.cpp
         ${CMAKE_CURRENT_LIST_DIR}/HighlightingTestDlg.cpp
         ${CMAKE_CURRENT_LIST_DIR}/MainDialog.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ProgramDialogs.cpp

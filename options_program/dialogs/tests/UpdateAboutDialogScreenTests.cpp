@@ -114,6 +114,7 @@ TEST(HighlightingTestDialogOnScreen, OpensWithItsStartUrlAndClosesWithOkAndCance
         dialog.closingCommand = command;
         bool browserWindow = false;
         bool browserControl = false;
+        bool eventsConnected = false;
         CString address;
         dialog.ready = [&](CHighlightingTestDlg& shown) {
             browserWindow = shown.m_browser.GetSafeHwnd() != nullptr &&
@@ -122,6 +123,7 @@ TEST(HighlightingTestDialogOnScreen, OpensWithItsStartUrlAndClosesWithOkAndCance
             browserControl = control != nullptr;
             if (control)
                 control->Release();
+            eventsConnected = shown.m_browserEvents.IsConnected();
             shown.GetDlgItemText(IDC_TEST_ADDRESS, address);
             return true;
         };
@@ -129,6 +131,8 @@ TEST(HighlightingTestDialogOnScreen, OpensWithItsStartUrlAndClosesWithOkAndCance
         EXPECT_TRUE(dialog.saved);
         EXPECT_TRUE(browserWindow) << "the web browser's host window was not created";
         EXPECT_TRUE(browserControl) << "the host window holds no web browser control";
+        EXPECT_TRUE(eventsConnected) << "the browser's events are not connected";
+        EXPECT_FALSE(dialog.m_browserEvents.IsConnected()) << "the events stay connected after the window went";
         EXPECT_STREQ(address.GetString(), dialog.m_startUrl.GetString());
     }
     OleUninitialize();
