@@ -1,6 +1,7 @@
 #include "AutomationProxy.h"
 
 #include "AutomationRegistration.h"
+#include "CWinApp.h"
 #include "ComPtr.h"
 #include "MainDialog.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 std::atomic<long> g_liveObjects {0};
+Ckrvhitlume_cfgDlgAutoProxy::MainDialogBinder g_mainDialogBinder = nullptr;
 DWORD g_factoryCookie = 0;
 
 class AutomationFactory : public IClassFactory {
@@ -50,6 +52,13 @@ AutomationFactory g_factory;
 Ckrvhitlume_cfgDlgAutoProxy::Ckrvhitlume_cfgDlgAutoProxy()
 {
     ++g_liveObjects;
+    if (CWinApp* app = AfxGetApp(); app && g_mainDialogBinder)
+        m_pDialog = g_mainDialogBinder(app->m_pMainWnd, this);
+}
+
+void Ckrvhitlume_cfgDlgAutoProxy::SetMainDialogBinder(MainDialogBinder binder)
+{
+    g_mainDialogBinder = binder;
 }
 
 Ckrvhitlume_cfgDlgAutoProxy::~Ckrvhitlume_cfgDlgAutoProxy()

@@ -5,6 +5,7 @@
 
 #include <oaidl.h>
 
+class CWnd;
 class Ckrvhitlume_cfgDlg;
 
 class Ckrvhitlume_cfgDlgAutoProxy : public IDispatch {
@@ -28,8 +29,15 @@ public:
     // Live objects; the program stays while one exists.
     static long LiveObjects();
 
+    // Binds proxy to window when window is the main dialog (the dialog's proxy pointer set) and
+    // answers that dialog; null otherwise.
+    using MainDialogBinder = Ckrvhitlume_cfgDlg* (*)(CWnd* window, Ckrvhitlume_cfgDlgAutoProxy* proxy);
+    // Set by the program; a new object then binds itself to the application's main window when
+    // that is the main dialog.
+    static void SetMainDialogBinder(MainDialogBinder binder);
+
     // The main dialog this object is bound to; null while unbound (the program sets no main
-    // window, so nothing binds it).
+    // window, so nothing binds it there).
     Ckrvhitlume_cfgDlg* m_pDialog = nullptr;
 
 private:

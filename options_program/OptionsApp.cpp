@@ -9,6 +9,7 @@
 #include "ErrorMessage.h"
 #include "KorvaneApp.h"
 #include "LocaleTexts.h"
+#include "MainDialog.h"
 #include "MessageBoxes.h"
 #include "ProgramDialogs.h"
 #include "ProgramLog.h"
@@ -82,6 +83,7 @@ BOOL Ckrvhitlume_cfgApp::InitInstance()
     CCommandLineInfo info;
     ParseCommandLine(info);
     if (info.m_bRunEmbedded || info.m_bRunAutomated) {
+        Ckrvhitlume_cfgDlgAutoProxy::SetMainDialogBinder(&Ckrvhitlume_cfgDlg::BindAutomationProxy);
         RegisterAutomationFactory();
     } else if (info.m_nShellCommand == CCommandLineInfo::AppUnregister) {
         m_exitCode = SUCCEEDED(UnregisterAutomationClass(AutomationRegistryRoot())) ? kExitDone : kExitFailed;

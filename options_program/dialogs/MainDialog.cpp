@@ -26,6 +26,14 @@ Ckrvhitlume_cfgDlg::Ckrvhitlume_cfgDlg(CWnd* pParent) : CDialog(IDD_KRVHITLUME_C
     m_hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
+Ckrvhitlume_cfgDlg* Ckrvhitlume_cfgDlg::BindAutomationProxy(CWnd* window, Ckrvhitlume_cfgDlgAutoProxy* proxy)
+{
+    auto* dialog = dynamic_cast<Ckrvhitlume_cfgDlg*>(window);
+    if (dialog)
+        dialog->m_pAutoProxy = proxy;
+    return dialog;
+}
+
 Ckrvhitlume_cfgDlg::~Ckrvhitlume_cfgDlg()
 {
     if (m_pAutoProxy)

@@ -21,6 +21,10 @@ public:
     // The automation proxy bound to this dialog; null when none is attached.
     Ckrvhitlume_cfgDlgAutoProxy* m_pAutoProxy = nullptr;
 
+    // The proxy's binder (Ckrvhitlume_cfgDlgAutoProxy::SetMainDialogBinder): when window is this
+    // kind of dialog, proxy is attached to it and the dialog answered; null otherwise.
+    static Ckrvhitlume_cfgDlg* BindAutomationProxy(CWnd* window, Ckrvhitlume_cfgDlgAutoProxy* proxy);
+
 protected:
     // The About entry (after a separator) in the system menu when its text loads; the big and
     // small icons.

@@ -1,5 +1,7 @@
 // Each dialog opened for real, photographed into the build's screenshot folder, and closed with
 // OK and with Cancel.
+#include "AutomationProxy.h"
+#include "CWinApp.h"
 #include "HighlightingTestDlg.h"
 #include "MainDialog.h"
 #include "UpdateAboutDialogIds.h"
@@ -156,6 +158,29 @@ TEST(MainDialogOnScreen, OpensWithItsAboutEntryAndClosesWithOkAndCancel)
         EXPECT_TRUE(dialog.saved);
         EXPECT_TRUE(aboutEntry);
     }
+}
+
+TEST(MainDialogAutomation, ANewProxyBindsToTheMainWindowOnlyWhenThatIsTheMainDialog)
+{
+    CWinApp app(L"MainDialogAutomationTests");
+    Ckrvhitlume_cfgDlgAutoProxy::SetMainDialogBinder(&Ckrvhitlume_cfgDlg::BindAutomationProxy);
+    Ckrvhitlume_cfgDlg dialog;
+    CWnd otherWindow;
+
+    app.m_pMainWnd = &otherWindow;
+    auto* unbound = new Ckrvhitlume_cfgDlgAutoProxy;
+    EXPECT_EQ(unbound->m_pDialog, nullptr);
+    unbound->Release();
+
+    app.m_pMainWnd = &dialog;
+    auto* proxy = new Ckrvhitlume_cfgDlgAutoProxy;
+    EXPECT_EQ(proxy->m_pDialog, &dialog);
+    EXPECT_EQ(dialog.m_pAutoProxy, proxy);
+    proxy->Release();
+    EXPECT_EQ(dialog.m_pAutoProxy, nullptr);
+
+    Ckrvhitlume_cfgDlgAutoProxy::SetMainDialogBinder(nullptr);
+    app.m_pMainWnd = nullptr;
 }
 
 TEST(AboutDialogOnScreen, OpensAndClosesWithOkAndCancel)
