@@ -140,6 +140,11 @@ TEST(SetupState, MakerWebAddresses)
         {"https:\\\\download.korvane.com\\f", true}, {"http://korvane.com/", false},
         {"https://evilkorvane.com/", false},  {"https://korvane.com.evil.net/", false},
         {"ftp://korvane.com", false},         {"", false},
+        // User information, a query or a fragment never makes another host the maker's.
+        {"https://korvane.com@evil.net/", false}, {"https://korvane.com:x@evil.net/f", false},
+        {"https://evil.net?korvane.com", false},  {"https://evil.net#.korvane.com", false},
+        {"https://evil.net/?h=www.korvane.com", false}, {"https://evil.net\\@korvane.com", false},
+        {"https://www.korvane.com?x=1#y", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.maker, IsMakerWebAddress(c.url)) << c.url;
