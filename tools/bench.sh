@@ -4,6 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$("$root/tools/build.sh")"
+cmake --build "$build" --target krv_benchmarks >&2
 wine="$root/tools/wine.sh"
 prefix="$build/wineprefix"
 peers="$build/bench-peers"
