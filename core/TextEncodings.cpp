@@ -351,23 +351,27 @@ void BoundedTextSink<char>::putUtf16(const wchar_t* text, int64 count)
         if (count <= (limit - written) / 6)
 #endif
         {
-            // Blocks of ASCII are copied at once. After a block that is not all ASCII the next
-            // one is not tried before as many units went one by one, so that mixed text pays
-            // one try per block.
-            const auto store = [&](uint32 byte) { out[written++] = static_cast<char>(byte); };
-            int64 blocksFrom = 0;
-            for (int64 i = 0; i < count;) {
-                if (kAsciiBlock > 0 && i >= blocksFrom && count - i >= kAsciiBlock) {
-                    if (CopyAsciiUnitBlock(text + i, out + written)) {
-                        i += kAsciiBlock;
-                        written += kAsciiBlock;
-                        continue;
-                    }
-                    blocksFrom = i + kAsciiBlock;
+            // Blocks of ASCII are copied at once. The units of a block that is not all ASCII go
+            // one by one in a loop of their own before the next block is tried, so that mixed
+            // text pays one try per block.
+            char* o = out + written;
+            const auto store = [&](uint32 byte) { *o++ = static_cast<char>(byte); };
+            const wchar_t* p = text;
+            const wchar_t* const end = text + count;
+            while (kAsciiBlock > 0 && end - p >= kAsciiBlock) {
+                if (CopyAsciiUnitBlock(p, o)) {
+                    p += kAsciiBlock;
+                    o += kAsciiBlock;
+                    continue;
                 }
-                EncodeWideChar(static_cast<uint32>(text[i++]), store);
+                const wchar_t* const blockEnd = p + kAsciiBlock;
+                do
+                    EncodeWideChar(static_cast<uint32>(*p++), store);
+                while (p < blockEnd);
             }
-            written_ = written;
+            while (p < end)
+                EncodeWideChar(static_cast<uint32>(*p++), store);
+            written_ = o - out;
             return;
         }
     }

@@ -6,6 +6,8 @@
 #include "DString.h"
 #include "Types.h"
 
+#include <climits>
+
 // One hit: its page (the first page is 0), the index of its first word or character on that
 // page and the number of words or characters it covers.
 struct HitLocation {
@@ -41,3 +43,32 @@ public:
     bool unitsAreWords = true;
     bool debug = false;
 };
+
+// Inline: the hit-data reader adds every hit through them.
+inline void CHighlightData::addHit(int32 page, int32 pos, int32 len)
+{
+    if (len <= 0)
+        return;
+    if (hits.count() > 0) {
+        HitLocation& last = *hits.lastItem();
+        const int64 lastEnd = static_cast<int64>(last.pos) + last.len;
+        if (last.page == page && pos >= last.pos && pos <= lastEnd) {
+            const int64 end = static_cast<int64>(pos) + len;
+            const int64 merged = (end > lastEnd ? end : lastEnd) - last.pos;
+            if (merged <= INT_MAX) {
+                last.len = static_cast<int32>(merged);
+                return;
+            }
+        }
+    }
+    HitLocation hit;
+    hit.page = page;
+    hit.pos = pos;
+    hit.len = len;
+    appendHit(hit);
+}
+
+inline void CHighlightData::appendHit(const HitLocation& hit)
+{
+    hits.append(hit);
+}

@@ -4,6 +4,7 @@
 
 #include "HitDataText.h"
 
+#include <memory>
 #include <vector>
 
 // pos and len fit the viewer's selection entry {uint16 offset, uint16 length}: 0 <= pos <= 0xFFFF
@@ -27,7 +28,7 @@ public:
     void build(const CHighlightData& data, int32 pageCount, HitDataReport report, void* user);
 
     bool isEmpty() const { return pages_.empty(); }
-    int32 hitCount() const { return static_cast<int32>(offsets_.size()); }
+    int32 hitCount() const { return hitCount_; }
     // The page of the first hit kept (the first that can be shown), in list order; -1 when there
     // is none.
     int32 firstPage() const { return firstPage_; }
@@ -39,7 +40,8 @@ public:
     int32 previousPageWithHits(int32 page) const;
 
 private:
-    // The hits of one page: offsets_ and lengths_ from first on, count of them.
+    // The hits of one page: offsets_ and lengths_ from first on, count of them (set once the
+    // runs are complete).
     struct PageRun {
         int32 page;
         int32 first;
@@ -47,12 +49,17 @@ private:
     };
 
     const PageRun* find(int32 page) const;
-    // Appends a kept hit; false (nothing appended) when its page lies before the last run's.
+    // Appends a kept hit into the room made for it; false (nothing appended) when its page lies
+    // before the last run's.
     bool appendInPageOrder(const HitLocation& hit);
+    // Each run's count from where the next run starts.
+    void setRunCounts();
 
-    // The kept hits sorted by page, list order within a page: one flat array each.
-    std::vector<int32> offsets_;
-    std::vector<int32> lengths_;
+    // The kept hits sorted by page, list order within a page: one flat array each, with room for
+    // every hit of the data (only the first hitCount_ are set).
+    std::unique_ptr<int32[]> offsets_;
+    std::unique_ptr<int32[]> lengths_;
+    int32 hitCount_ = 0;
     // Ascending pages.
     std::vector<PageRun> pages_;
     int32 firstPage_ = -1;
