@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Validates a CycloneDX 1.5 JSON document against the schema files beside this script.
+"""Validates a CycloneDX 1.5 JSON document against the schema files beside this script (kept
+gzip-compressed, byte for byte as published).
 
 Usage: validate_bom.py DOCUMENT.json... Exit 0 when every document is valid; 1, with the first
 error of each invalid one, otherwise.
 Works with jsonschema 4.10 (Debian 12, RefResolver) and with later versions (referencing)."""
+import gzip
 import json
 import pathlib
 import sys
@@ -11,7 +13,8 @@ import sys
 import jsonschema
 
 here = pathlib.Path(__file__).resolve().parent
-schemas = {p.name: json.loads(p.read_text()) for p in here.glob("*.schema.json")}
+schemas = {p.name[:-3]: json.loads(gzip.decompress(p.read_bytes()).decode("utf-8"))
+           for p in here.glob("*.schema.json.gz")}
 main = schemas["bom-1.5.schema.json"]
 
 try:
