@@ -33,6 +33,22 @@ void DeleteTree(HKEY root, const std::string& path, REGSAM view)
         RegDeleteTreeW(parent.get(), W(path.substr(slash + 1)).c_str());
 }
 
+// Deletes the key only when it holds neither subkeys nor values (RegDeleteKeyEx takes values along).
+void DeleteKeyIfEmpty(HKEY root, const std::string& path, REGSAM view)
+{
+    RegistryKeyHandle key;
+    if (RegOpenKeyExW(root, W(path).c_str(), 0, KEY_READ | view, key.put()) != ERROR_SUCCESS)
+        return;
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS ||
+        subkeys != 0 || values != 0)
+        return;
+    key.reset();
+    RegDeleteKeyExW(root, W(path).c_str(), view, 0);
+}
+
 // The user-agent tag's key path below HKEY_LOCAL_MACHINE.
 std::string BelowMachine(const char* path)
 {
@@ -75,11 +91,11 @@ void RemoveHighlighterStatus()
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         DeleteTree(HKEY_LOCAL_MACHINE, kStatusKey, view);
         for (const char* parent : parents)
-            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, W(parent).c_str(), view, 0);
+            DeleteKeyIfEmpty(HKEY_LOCAL_MACHINE, parent, view);
     }
     DeleteTree(HKEY_CURRENT_USER, kStatusKey, 0);
     for (const char* parent : parents)
-        RegDeleteKeyExW(HKEY_CURRENT_USER, W(parent).c_str(), 0, 0);
+        DeleteKeyIfEmpty(HKEY_CURRENT_USER, parent, 0);
     for (const char* key : {kUserAgentTagKey, kUserAgentTagKey32})
         RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, W(BelowMachine(key)).c_str(), W(kUserAgentTag).c_str());
 }
@@ -91,7 +107,7 @@ ViewerInstallation::~ViewerInstallation()
     std::sort(emptyKeys_.begin(), emptyKeys_.end(),
               [](const CreatedKey& a, const CreatedKey& b) { return a.path.size() > b.path.size(); });
     for (const CreatedKey& key : emptyKeys_)
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, W(key.path).c_str(), key.view, 0); // fails unless empty
+        DeleteKeyIfEmpty(HKEY_LOCAL_MACHINE, key.path, key.view);
     if (associated_) {
         RegistryKeyHandle pdf;
         if (hadPdfClass_ && RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(kPdfClassKey).c_str(), 0, KEY_SET_VALUE,
