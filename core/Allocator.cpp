@@ -1,5 +1,6 @@
 #include "Allocator.h"
 
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -11,12 +12,27 @@ void* AllocateHeapBlock(int64 bytes)
 {
     if (bytes < 0 || static_cast<uint64>(bytes) > std::numeric_limits<size_t>::max())
         return nullptr;
-    return ::operator new(static_cast<size_t>(bytes), std::nothrow);
+    return std::malloc(bytes > 0 ? static_cast<size_t>(bytes) : 1);
+}
+
+void* ReallocateHeapBlock(void* block, int64 bytes)
+{
+    if (bytes <= 0 || static_cast<uint64>(bytes) > std::numeric_limits<size_t>::max())
+        return nullptr;
+    return std::realloc(block, static_cast<size_t>(bytes));
+}
+
+void* NewHeapBlock(int64 bytes)
+{
+    void* block = AllocateHeapBlock(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
 }
 
 void FreeHeapBlock(void* block)
 {
-    ::operator delete(block);
+    std::free(block);
 }
 
 void* AllocateFrom(IAllocator* allocator, int64 bytes)

@@ -16,9 +16,13 @@ public:
     virtual void reserved4();
 };
 
-// Heap blocks: non-throwing operator new, operator delete.
+// Heap blocks from the C run-time heap (malloc, realloc, free); null on failure.
 void* AllocateHeapBlock(int64 bytes);
+// Grows or shrinks a heap block, in place where the heap can; null on failure, block unchanged.
+void* ReallocateHeapBlock(void* block, int64 bytes);
 void FreeHeapBlock(void* block);
+// As AllocateHeapBlock; std::bad_alloc on failure.
+void* NewHeapBlock(int64 bytes);
 
 // Allocates from allocator, or from the heap when it is null; null on failure or a negative size.
 void* AllocateFrom(IAllocator* allocator, int64 bytes);

@@ -125,6 +125,20 @@ public:
         return bytes < 0 ? nullptr : static_cast<T*>(allocateBlock(bytes));
     }
 
+    // Grows an owned heap block to count elements, in place where the heap can, keeping its
+    // contents; false when the block is not an owned heap block or the heap has no room.
+    bool tryRegrowHeapBlock(int64 count)
+    {
+        if (!owns_ || !data_ || allocator_ || count <= capacity_)
+            return false;
+        const int64 bytes = bytesFor(count);
+        T* block = bytes < 0 ? nullptr : static_cast<T*>(ReallocateHeapBlock(data_, bytes));
+        if (!block)
+            return false;
+        adopt(block, count, true);
+        return true;
+    }
+
     // Takes a block obtained through obtain() as the owned block, giving the old one back.
     void replaceWithOwned(T* block, int64 count)
     {

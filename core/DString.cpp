@@ -10,6 +10,7 @@ namespace {
 
 const int64 kOrdinaryBlock = 128;
 const int64 kMaxInt64 = std::numeric_limits<int64>::max();
+const int64 kRegrowInPlaceFrom = 4096;
 
 // Block size for a copy of a text of n bytes.
 int64 CopyBlockSize(int64 n)
@@ -187,6 +188,12 @@ bool DString::tryReserve(int64 n)
         return false;
     const int64 want = n + 1;
     const int64 newCapacity = GrowCapacity(buffer_.capacity(), want);
+    // Large heap blocks grow in place where they can (the heap's realloc); small ones are cheaper
+    // to copy into a new block.
+    if (buffer_.capacity() >= kRegrowInPlaceFrom && buffer_.tryRegrowHeapBlock(newCapacity)) {
+        syncWithBuffer();
+        return true;
+    }
     char* block = buffer_.obtain(newCapacity);
     if (!block)
         return false;

@@ -123,7 +123,7 @@ public:
             if (parent_)
                 getAllocator();
             else
-                setAllocator(buildSource(::operator new(sizeof(Source)), nullptr));
+                setAllocator(buildSource(NewHeapBlock(sizeof(Source)), nullptr));
         }
         return suballocator_->addBlock();
     }

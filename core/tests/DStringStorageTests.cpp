@@ -233,6 +233,20 @@ TEST(DStringStorage, AppendingItsOwnTextSurvivesGrowth)
     s.append("b");
     s.append(s.str(), s.length()); // forces growth while the source is the old block
     EXPECT_EQ(Text(s), std::string(100, 'a') + "b" + std::string(100, 'a') + "b");
+    // Large blocks grow in place where the heap can: the text and the own-text source survive.
+    for (const int64 size : {int64{4095}, int64{5000}, int64{70000}}) {
+        DString large;
+        std::string expected;
+        for (int64 i = 0; i < size; ++i) {
+            const char c = static_cast<char>('a' + i % 26);
+            large.append(c);
+            expected.push_back(c);
+        }
+        EXPECT_EQ(Text(large), expected);
+        large.append(large.str(), large.length());
+        EXPECT_EQ(Text(large), expected + expected) << size;
+        ExpectTerminated(large);
+    }
     DString t("abcdef");
     t.insert(t.str() + 2, 1);
     EXPECT_EQ(Text(t), "acdefbcdef");
