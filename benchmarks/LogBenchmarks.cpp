@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <windows.h>
+
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -46,6 +49,38 @@ void DebugLog100kLines(benchmark::State& state)
     RemoveFile(path.str());
 }
 
+// The floor under the log's rule: the same lines formatted with snprintf and written with one
+// WriteFile each while a critical section is held, from state.range(0) threads.
+void LockedWriteFileLines(benchmark::State& state)
+{
+    const int threads = static_cast<int>(state.range(0));
+    const DString path = BenchmarkLogPath();
+    HANDLE file = CreateFileA(path.str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CRITICAL_SECTION lock;
+    InitializeCriticalSectionAndSpinCount(&lock, 4000);
+    auto writeLines = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            char line[64];
+            const int length = std::snprintf(line, sizeof line, "Benchmark line: %d\r\n", i);
+            EnterCriticalSection(&lock);
+            DWORD written = 0;
+            WriteFile(file, line, static_cast<DWORD>(length), &written, nullptr);
+            LeaveCriticalSection(&lock);
+        }
+    };
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back(writeLines, 100000 / threads);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+    DeleteCriticalSection(&lock);
+    CloseHandle(file);
+    RemoveFile(path.str());
+}
+
 void DebugLogCallWhileOff(benchmark::State& state)
 {
     CDebugLog log; // current, never opened: off
@@ -58,4 +93,5 @@ void DebugLogCallWhileOff(benchmark::State& state)
 } // namespace
 
 BENCHMARK(DebugLog100kLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LockedWriteFileLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DebugLogCallWhileOff)->UseRealTime();

@@ -311,10 +311,10 @@ void CDebugLog::Write(const char* line)
         textSink_(line);
     if (userTextSink_)
         userTextSink_(sinkUser_, line);
+    const int64 length = static_cast<int64>(std::strlen(line));
     {
-        DCriticalSectionLock lock(lock_);
+        DCriticalSectionLock lock(lock_, kWriterSpins);
         if (file_.isOpen()) {
-            const int64 length = static_cast<int64>(std::strlen(line));
             file_.write(line, length);
             if (reopenAfterNewline_ && std::memchr(line, '\n', static_cast<size_t>(length))) {
                 file_.close();

@@ -17,6 +17,18 @@
 class DCriticalSectionLock {
 public:
     explicit DCriticalSectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+    // Tries to take the section up to spins times before it queues as a waiter: a queued waiter
+    // sleeps and is woken one hand-off later, where a spinning one takes it as soon as it is free.
+    DCriticalSectionLock(CRITICAL_SECTION& section, int spins) : section_(section)
+    {
+        for (int i = 0; i < spins; ++i) {
+            // Try only when the section looks free, so spinners do not fight over its line.
+            if (!*static_cast<volatile HANDLE*>(&section_.OwningThread) && TryEnterCriticalSection(&section_))
+                return;
+            YieldProcessor();
+        }
+        EnterCriticalSection(&section_);
+    }
     ~DCriticalSectionLock() { LeaveCriticalSection(&section_); }
     DCriticalSectionLock(const DCriticalSectionLock&) = delete;
     DCriticalSectionLock& operator=(const DCriticalSectionLock&) = delete;
@@ -39,6 +51,8 @@ class CDebugLog {
 public:
     static const int kLevelSlots = 300;
     static const DWORD kLockSpinCount = 4000;
+    // A writer tries this often for the lock before it queues (a line write takes a few microseconds).
+    static const int kWriterSpins = 20000;
 
     CDebugLog();
     // A log told its file and behaviour: the file is folder (a leading "%NAME%" read from the
