@@ -165,6 +165,14 @@ void MultiStringList<Char>::growBlock(int64 units)
 }
 
 template <typename Char>
+Char* MultiStringList<Char>::spareRoom(int64 units)
+{
+    // The used units, the NUL closing the list, the room and a NUL after it.
+    growBlock(AddSaturating(AddSaturating(used_, 2), units < 0 ? 0 : units));
+    return buffer_.data() + used_ + 1;
+}
+
+template <typename Char>
 bool MultiStringList<Char>::makeRoomFor(int64 length)
 {
     const int64 capacity = buffer_.capacity();

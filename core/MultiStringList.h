@@ -34,6 +34,11 @@ public:
     // Room for items of units units in all, their NULs included, so that appending them does
     // not grow the block again.
     void reserve(int64 units) { growBlock(AddSaturating(used_, AddSaturating(units, 1))); }
+    // Room for units units after the list's closing NUL, the block grown first when needed. A
+    // caller may write texts there and append them from there (append takes texts that lie in
+    // the block); the room holds as long as the appended items fit before the texts they come
+    // from. Valid until the next change of the list.
+    Char* spareRoom(int64 units);
     // The other's items in order; other may be this list.
     void append(const MultiStringList& other);
     // Replaces the items by those of a multi-string block, up to its first empty item. With

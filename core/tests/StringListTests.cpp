@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -152,6 +153,29 @@ TEST(StringListStorage, ReservedRoomTakesAppendsWithoutMoving)
     EXPECT_STREQ(list.item(299), "0123456789");
     list.reserve(10, 1); // smaller requests change nothing
     EXPECT_EQ(list.textBlock(), block);
+}
+
+TEST(StringListStorage, TextsWrittenIntoTheSpareRoomAreAppendedInPlace)
+{
+    DStringList list;
+    list.append("kept");
+    char* room = list.spareRoom(5000);
+    EXPECT_GT(list.blockCapacity(), list.textBlockLength() + 5000);
+    EXPECT_STREQ(list.item(0), "kept");
+    EXPECT_EQ(0, list.textBlock()[list.textBlockLength() - 1]); // the list is still closed
+    const std::string texts = "first|" + std::string(4000, 's') + "|last";
+    std::memcpy(room, texts.data(), texts.size());
+    const char* const block = list.textBlock();
+    list.append(room, 5);
+    list.append(room + 6, 4000);
+    list.append(room + 4007, 4);
+    EXPECT_EQ(list.textBlock(), block);
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_STREQ(list.item(0), "kept");
+    EXPECT_STREQ(list.item(1), "first");
+    EXPECT_EQ(std::string(list.item(2)), std::string(4000, 's'));
+    EXPECT_STREQ(list.item(3), "last");
+    EXPECT_EQ(list.spareRoom(0), list.textBlock() + list.textBlockLength() + 1);
 }
 
 TEST(StringListStorage, ImpossibleSizesThrowAndKeepTheList)

@@ -98,9 +98,10 @@ int64 CUrlHighlightTable::now() const
     return g_testClock ? g_testClock() : SystemClock();
 }
 
-bool CUrlHighlightTable::readText(const char* name, DString& text, DWORD& error) const
+bool CUrlHighlightTable::readText(const char* name, const char*& text, int64& length, DWORD& error)
 {
-    text.clear();
+    text = "";
+    length = 0;
     error = 0;
     DFile file;
     file.setRefuseLinks(true);
@@ -114,15 +115,18 @@ bool CUrlHighlightTable::readText(const char* name, DString& text, DWORD& error)
         DebugLog("Table file too large, ignored:", size);
         return true;
     }
-    if (size == 0)
+    if (size <= 0)
         return true;
-    text.reserve(size);
-    if (file.readBlock(text.data(), size) != size) {
+    // Read straight into the list's block: the entries are moved down within it, so a large
+    // table touches no second block of new memory.
+    lists.clear();
+    char* room = lists.texts.spareRoom(size);
+    if (file.readBlock(room, size) != size) {
         error = file.getLastError();
-        text.clear();
         return false;
     }
-    text.setLength(size);
+    text = room;
+    length = size;
     return true;
 }
 
@@ -130,9 +134,10 @@ bool CUrlHighlightTable::load()
 {
     lists.clear();
     DebugLog("R", fileName.str());
-    DString text;
+    const char* text = "";
+    int64 length = 0;
     DWORD error = 0;
-    if (!readText(fileName.str(), text, error)) {
+    if (!readText(fileName.str(), text, length, error)) {
         DebugLog("Read failed: ", static_cast<uint32>(error));
         // The viewer's sandbox gives its processes a temporary folder of that name below the
         // low-integrity one: the table is in the folder above.
@@ -141,13 +146,13 @@ bool CUrlHighlightTable::load()
         fileName.removeLastComponent();
         fileName.removeLastComponent();
         fileName.appendPath(UrlHighlightTableFileName);
-        if (!readText(fileName.str(), text, error)) {
+        if (!readText(fileName.str(), text, length, error)) {
             DebugLog("Read failed: ", static_cast<uint32>(error));
             return false;
         }
     }
     int rejected = 0;
-    ParseUrlHighlightTable(text.str(), text.length(), now(), lists, &rejected);
+    ParseUrlHighlightTable(text, length, now(), lists, &rejected);
     if (rejected > 0)
         DebugLog("Lines rejected:", rejected);
     for (int i = 0; i < lists.count(); ++i)

@@ -52,7 +52,9 @@ public:
     DFilename fileName;
 
 private:
-    bool readText(const char* name, DString& text, DWORD& error) const;
+    // Reads the table file into the spare room of lists.texts, where the parse takes its entries
+    // from; a missing or oversized file gives an empty text.
+    bool readText(const char* name, const char*& text, int64& length, DWORD& error);
     bool replaceFile(const DArray<int>& entries) const;
     bool writeLines(DFile& file, const DArray<int>& entries) const;
 

@@ -54,7 +54,8 @@ bool ParseUrlHighlightLine(const char* line, int64 length, UrlHighlightEntry& ou
 
 // lists = the live entries of the table text, of its last 31 well-formed lines. Lines end at CR
 // or LF; text after the last line end is an unfinished line and is dropped. The rejected lines
-// are counted in rejected when it is not null.
+// are counted in rejected when it is not null. The text may lie in the spare room of
+// lists.texts (MultiStringList::spareRoom), which then takes the entries without a copy of its own.
 void ParseUrlHighlightTable(const char* text, int64 length, int64 now, UrlHighlightLists& lists,
                             int* rejected = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -149,6 +150,38 @@ TEST(UrlHighlightTable, ReadsTheLast31WellFormedLines)
     EXPECT_EQ(9u, *lists.processIds.at(0));
     EXPECT_EQ(39u, *lists.processIds.at(30));
     EXPECT_EQ(kNow, *lists.times.at(30));
+}
+
+TEST(UrlHighlightTable, ParsingInTheListsOwnRoomGivesTheSameEntries)
+{
+    const std::string longText = std::string(kKey) + "#data=" + std::string(70000, 'd');
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += Line(static_cast<uint32>(i), kNow - i, i % 3 ? longText : std::string(kKey)) + "broken\n";
+    const std::string cases[] = {
+        many,
+        Line(1, kNow, kKey) + Line(2, kNow - 1000, kKey) + "\r\n\r" + Line(3, kNow, longText) + "unfinished",
+        Line(4, kNow, longText) + Line(5, kNow, longText),
+        "",
+    };
+    for (const std::string& text : cases) {
+        UrlHighlightLists expected;
+        ParseUrlHighlightTable(text.data(), static_cast<int64>(text.size()), kNow, expected);
+        UrlHighlightLists lists;
+        lists.append(9, kNow, "stale entry");
+        lists.clear();
+        char* room = lists.texts.spareRoom(static_cast<int64>(text.size()));
+        const char* const block = lists.texts.textBlock();
+        std::memcpy(room, text.data(), text.size());
+        ParseUrlHighlightTable(room, static_cast<int64>(text.size()), kNow, lists);
+        EXPECT_EQ(block, lists.texts.textBlock()); // no second block
+        EXPECT_EQ(Texts(expected), Texts(lists));
+        ASSERT_EQ(expected.count(), lists.count());
+        for (int i = 0; i < lists.count(); ++i) {
+            EXPECT_EQ(*expected.times.at(i), *lists.times.at(i));
+            EXPECT_EQ(*expected.processIds.at(i), *lists.processIds.at(i));
+        }
+    }
 }
 
 TEST(UrlHighlightText, StorableTextsHaveAKeyAndNoLineEnds)
