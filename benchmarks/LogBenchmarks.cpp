@@ -1,5 +1,6 @@
 // The debug log: lines a second written from one and from four threads (the file opened before
-// the timing; one thread is the baseline of four), and the cost of a call with logging off.
+// the timing; one thread is the baseline of four), beside the floor its rule sets (one WriteFile
+// per line under a lock), and the cost of a call with logging off.
 #include "DebugLog.h"
 #include "PathFunctions.h"
 
@@ -20,6 +21,20 @@ DString BenchmarkLogPath()
     return path;
 }
 
+// 100,000 lines written by writeLines (count) from threads threads at once, for each iteration.
+template <typename WriteLines>
+void WriteFromThreads(benchmark::State& state, int threads, WriteLines writeLines)
+{
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back(writeLines, 100000 / threads);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+
 void LogLines(int count)
 {
     for (int i = 0; i < count; ++i)
@@ -32,14 +47,7 @@ void WriteLines(benchmark::State& state, const DString& path)
     const int threads = static_cast<int>(state.range(0));
     CDebugLog log;
     log.OpenLog(path.str(), false);
-    for (auto _ : state) {
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.emplace_back(LogLines, 100000 / threads);
-        for (std::thread& worker : workers)
-            worker.join();
-    }
-    state.SetItemsProcessed(state.iterations() * 100000);
+    WriteFromThreads(state, threads, LogLines);
 }
 
 void DebugLog100kLines(benchmark::State& state)
@@ -68,14 +76,7 @@ void LockedWriteFileLines(benchmark::State& state)
             LeaveCriticalSection(&lock);
         }
     };
-    for (auto _ : state) {
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.emplace_back(writeLines, 100000 / threads);
-        for (std::thread& worker : workers)
-            worker.join();
-    }
-    state.SetItemsProcessed(state.iterations() * 100000);
+    WriteFromThreads(state, threads, writeLines);
     DeleteCriticalSection(&lock);
     CloseHandle(file);
     RemoveFile(path.str());
