@@ -232,15 +232,16 @@ private:
         const char* p = p_;
         walked.split = true;
         walked.values.reset();
+        // byteClass is always the class of *p: each byte is looked up once.
+        unsigned byteClass = ClassOf(*p);
         for (;;) {
-            unsigned byteClass;
-            while (((byteClass = ClassOf(*p)) & (kDelimiterClass | kLineEndClass)) == kDelimiterClass)
-                ++p;
+            while ((byteClass & (kDelimiterClass | kLineEndClass)) == kDelimiterClass)
+                byteClass = ClassOf(*++p);
             if (byteClass & (kLineEndClass | kEndOfTextClass))
                 break;
             const char* const start = p;
-            while (!((byteClass = ClassOf(*p)) & (kDelimiterClass | kEndOfTextClass | kJoiningBlankClass)))
-                ++p;
+            while (!(byteClass & (kDelimiterClass | kEndOfTextClass | kJoiningBlankClass)))
+                byteClass = ClassOf(*++p);
             if (byteClass & kJoiningBlankClass) {
                 walked.split = false; // read through CTagAttributes
                 while (!(ClassOf(*p) & (kLineEndClass | kEndOfTextClass)))
