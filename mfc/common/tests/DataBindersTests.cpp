@@ -2,6 +2,7 @@
 
 #include "BindingTestDialog.h"
 #include "DialogControls.h"
+#include "ThrowawayProfileApp.h"
 
 #include <gtest/gtest.h>
 
@@ -89,17 +90,8 @@ TEST_F(DialogBinder, TheFreeFunctionsOnTheBindersDialog)
     EXPECT_EQ(ItemText(dialog, IDC_BINDING_NUMBER), L"7");
 }
 
-// An application whose profile lives under a throwaway key, deleted after the test.
-struct ProfileBinder : ::testing::Test {
-    ProfileBinder() : app(L"BinderTests")
-    {
-        company = L"KrvBinderTests" + std::to_wstring(GetCurrentProcessId());
-        app.SetRegistryKey(company.c_str());
-    }
-    ~ProfileBinder() override { RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + company).c_str()); }
-
-    CWinApp app;
-    std::wstring company;
+struct ProfileBinder : ::testing::Test, ThrowawayProfileApp {
+    ProfileBinder() : ThrowawayProfileApp(L"BinderTests") {}
 };
 
 TEST_F(ProfileBinder, TextsAndListsRoundTripWithEveryListItemQuoted)

@@ -1,4 +1,5 @@
 #include "CWinApp.h"
+#include "ThrowawayProfileApp.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +7,8 @@
 
 namespace {
 
-// An application whose profile lives under a throwaway key, deleted after the test.
-struct ThrowawayProfile : ::testing::Test {
-    ThrowawayProfile() : app(L"ProfileTests")
-    {
-        company = L"KrvProfileTests" + std::to_wstring(GetCurrentProcessId());
-        app.SetRegistryKey(company.c_str());
-    }
-    ~ThrowawayProfile() override { RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + company).c_str()); }
-
-    CWinApp app;
-    std::wstring company;
+struct ThrowawayProfile : ::testing::Test, ThrowawayProfileApp {
+    ThrowawayProfile() : ThrowawayProfileApp(L"ProfileTests") {}
 };
 
 TEST_F(ThrowawayProfile, NumbersRoundTripAndMissingOnesGiveTheDefault)
