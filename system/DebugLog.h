@@ -21,9 +21,12 @@ public:
     // sleeps and is woken one hand-off later, where a spinning one takes it as soon as it is free.
     DCriticalSectionLock(CRITICAL_SECTION& section, int spins) : section_(section)
     {
+        const HANDLE self = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GetCurrentThreadId()));
         for (int i = 0; i < spins; ++i) {
-            // Try only when the section looks free, so spinners do not fight over its line.
-            if (!*static_cast<volatile HANDLE*>(&section_.OwningThread) && TryEnterCriticalSection(&section_))
+            // Try only when the section looks free (or is this thread's own), so spinners do not
+            // fight over its line.
+            const HANDLE owner = *static_cast<volatile HANDLE*>(&section_.OwningThread);
+            if ((!owner || owner == self) && TryEnterCriticalSection(&section_))
                 return;
             YieldProcessor();
         }

@@ -214,6 +214,56 @@ TEST(DebugLog, SecondThreadGetsATagFromItsFirstLine)
     EXPECT_EQ(file.log.threadCount(), 2);
 }
 
+TEST(DebugLogLock, ASpinningWriterTakesTheSectionWhenFreeOrItsOwn)
+{
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    {
+        // Held by this thread: taken again at once (a waiter that only watched for a free section
+        // would spin its whole count first).
+        DCriticalSectionLock outer(section);
+        DCriticalSectionLock inner(section, 2000000000);
+        EXPECT_EQ(section.RecursionCount, 2);
+    }
+    std::atomic<bool> taken{false};
+    std::thread waiter;
+    {
+        DCriticalSectionLock held(section);
+        waiter = std::thread([&] {
+            DCriticalSectionLock lock(section, 100);
+            taken = true;
+        });
+        Sleep(50);
+        EXPECT_FALSE(taken); // still held: the waiter spun, then queued
+    }
+    waiter.join();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(section.RecursionCount, 0);
+    DeleteCriticalSection(&section);
+}
+
+TEST(DebugLog, LinesOfConcurrentWritersNeverInterleave)
+{
+    TestFolder folder;
+    LogFile file(folder);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([t] {
+            for (int i = 0; i < 500; ++i)
+                DebugLog("writer", std::string(40 + t, static_cast<char>('a' + t)).c_str());
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    const std::string lines = file.lines();
+    const std::regex line("(\\[[0-9]+\\]  )?writer (a{40}|b{41}|c{42}|d{43})\r\n");
+    int count = 0;
+    for (std::sregex_iterator it(lines.begin(), lines.end(), line), end; it != end; ++it)
+        ++count;
+    EXPECT_EQ(count, 2000);
+    EXPECT_EQ(std::regex_replace(lines, line, ""), "");
+}
+
 TEST(DebugLog, TimeColumnWhenAsked)
 {
     TestFolder folder;
