@@ -136,6 +136,15 @@ TEST(DStringStorage, ExhaustedMemoryLeavesTheStringUnchanged)
     EXPECT_EQ(allocator.handedOut, 1); // growth goes through the string's allocator
     EXPECT_EQ(Text(s), "123456789");
     EXPECT_TRUE(s.ownsBlock());
+
+    // Large blocks of an allocator never grow in place: each step is a new block from it and
+    // the old one given back (only heap blocks go through realloc).
+    const int handedOut = allocator.handedOut;
+    s.append(std::string(70000, 'x').c_str());
+    s.append(std::string(70000, 'y').c_str());
+    EXPECT_EQ(allocator.handedOut, handedOut + 2);
+    EXPECT_EQ(allocator.givenBack, allocator.handedOut - 1);
+    EXPECT_EQ(Text(s), "123456789" + std::string(70000, 'x') + std::string(70000, 'y'));
 }
 
 TEST(DStringStorage, LengthsThatWouldOverflowAreRefused)
