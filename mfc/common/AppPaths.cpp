@@ -1,5 +1,6 @@
 #include "AppPaths.h"
 
+#include "COleException.h"
 #include "DString.h"
 #include "DWString.h"
 #include "PathFunctions.h"
@@ -43,7 +44,7 @@ void GetExtension(const CString& path, CString& out)
 bool HasExtension(const CString& path, const wchar_t* ext)
 {
     if (!ext)
-        return false;
+        throw COleException(COleException::kFail);
     if (*ext == L'.')
         ++ext;
     CString actual;

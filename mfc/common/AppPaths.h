@@ -8,7 +8,8 @@
 // out = the text after the last '.' when that dot follows the last '\' or '/', else empty;
 // empty as well when that text holds '?'.
 void GetExtension(const CString& path, CString& out);
-// GetExtension equal to ext (one leading '.' skipped) ignoring case; false for a null ext.
+// GetExtension equal to ext (one leading '.' skipped) ignoring case; a null ext throws
+// COleException(E_FAIL).
 bool HasExtension(const CString& path, const wchar_t* ext);
 // Cuts the path at its last '.' when that follows its last separator.
 void RemoveExtension(CString& path);

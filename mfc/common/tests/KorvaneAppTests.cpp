@@ -1,5 +1,6 @@
 #include "AppLock.h"
 #include "AppPaths.h"
+#include "COleException.h"
 #include "InternalDebug.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(AppPathExtensions, ReadRemoveAndSet)
     }
     EXPECT_TRUE(HasExtension(L"x.PDF", L".pdf"));
     EXPECT_FALSE(HasExtension(L"x.pdf?y", L".pdf"));
-    EXPECT_FALSE(HasExtension(L"x.pdf", nullptr));
+    EXPECT_THROW(HasExtension(L"x.pdf", nullptr), COleException);
 }
 
 TEST(AppPathTemp, NamesLieInTheTemporaryFolder)
