@@ -2,6 +2,7 @@
 
 #include "DWString.h"
 #include "FileSystem.h"
+#include "PlantedKey.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,30 @@ TEST(AssociationQuery, TheProgramFallsBackToTheOpenCommand)
         association.getProgram(program);
         EXPECT_STREQ(program.str(), c.program) << c.command;
     }
+}
+
+// A class of the test's own whose only verb is "edit": the executable, the names and the command
+// all come from that verb.
+TEST(AssociationQuery, AnEditVerbAloneAnswers)
+{
+    DString self;
+    GetProgramPath(self);
+    const std::wstring number = std::to_wstring(GetCurrentProcessId());
+    const std::wstring extension = L".krvedit" + number;
+    const std::wstring progId = L"KrvTest.EditOnly" + number;
+    const std::wstring command = L"\"" + std::wstring(DWString(self.str()).str()) + L"\" /edit \"%1\"";
+    PlantedKey extensionKey(HKEY_LOCAL_MACHINE, L"Software\\Classes\\" + extension, nullptr, progId.c_str());
+    PlantedKey classKey(HKEY_LOCAL_MACHINE, L"Software\\Classes\\" + progId, nullptr, L"Edit-only document");
+    PlantedKey commandKey(HKEY_LOCAL_MACHINE, L"Software\\Classes\\" + progId + L"\\shell\\edit\\command", nullptr,
+                          command.c_str());
+
+    CFileAssociation2 association;
+    association.Query(DString(extension.c_str() + 1).str());
+    EXPECT_NE(association.found, 0);
+    EXPECT_STREQ(association.verb.str(), "edit");
+    EXPECT_STREQ(association.executable.str(), self.str());
+    EXPECT_STREQ(association.command.str(), DString(command.c_str()).str());
+    EXPECT_STREQ(association.documentName.str(), "Edit-only document");
 }
 
 TEST(AdobeBitsCache, KeepsWhatWasStored)

@@ -200,6 +200,44 @@ TEST_F(InstalledViewers, AWhitelistFileAlreadyGoneIsNoFailure)
     EXPECT_FALSE(disabler.HasError());
 }
 
+// Only a product whose policy flag is set has its whitelist file touched; the flag of one product
+// never stands for the next.
+TEST_F(InstalledViewers, DisablingTheWhitelistFollowsEachProductsOwnFlag)
+{
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    const std::string acrobatPolicy = "Software\\Policies\\Adobe\\Adobe Acrobat\\DC\\FeatureLockDown";
+    ASSERT_EQ(RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, Wide(acrobatPolicy).c_str(), L"bUseWhitelistConfigFile"),
+              ERROR_SUCCESS);
+    KrvHitlumePluginEnabler disabler;
+    ASSERT_TRUE(disabler.DisableWhitelist()) << disabler.errorText.str();
+    EXPECT_FALSE(PathExists(Whitelist(readerDC)));
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
+    EXPECT_EQ(ReadFileBytes(Whitelist(acrobatDC)), kOurLines);
+    EXPECT_EQ(PolicyFlag("Adobe Acrobat", "DC"), -1);
+    EXPECT_FALSE(Contains(disabler.report, Whitelist(acrobatDC)));
+}
+
+TEST_F(InstalledViewers, AWhitelistThatCannotBeDeletedFailsButTheFlagIsCleared)
+{
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    const std::wstring whitelist = Wide(Whitelist(readerDC));
+    HANDLE reader = CreateFileW(whitelist.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    KrvHitlumePluginEnabler disabler;
+    const bool disabled = disabler.DisableWhitelist();
+    CloseHandle(reader);
+    EXPECT_FALSE(disabled);
+    EXPECT_TRUE(disabler.HasError());
+    EXPECT_EQ(std::string(disabler.errorText.str()).rfind("Error deleting whitelist " + Whitelist(readerDC), 0), 0u)
+        << disabler.errorText.str();
+    EXPECT_TRUE(Contains(disabler.report, "Removing entries from ProtectedModeWhitelistConfig.txt...Failed\r\n"));
+    EXPECT_EQ(ReadFileBytes(Whitelist(readerDC)), kOurLines);
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
+    EXPECT_FALSE(PathExists(Whitelist(acrobatDC))); // the next product is still done
+}
+
 TEST_F(InstalledViewers, ALockedCopyStaysRecordedAndEnabled)
 {
     KrvHitlumePluginEnabler enabler;

@@ -242,7 +242,13 @@ TEST(PluginStatusCodes, EveryCodeHasItsText)
     status.reinstallList = "Acrobat Reader DC , Adobe Acrobat 2017 ";
     EXPECT_STREQ(status.GetStatusText(1), "Disabled (The Korvane Lumivex plug-in is installed but disabled.)");
     EXPECT_STREQ(status.GetStatusText(2), "OK (the Korvane Lumivex plug-in is installed)");
+    EXPECT_STREQ(status.GetStatusText(3),
+                 "A plug-in is needed to enable hit highlighting in this version of Adobe Reader.");
     EXPECT_STREQ(status.GetStatusText(4), "Korvane cannot highlight hits in PDF files using this program.");
+    EXPECT_STREQ(status.GetStatusText(5), "The plug-in to enable hit highlighting is installed, but a newer version is "
+                                          "needed to highlight hits in this version of Adobe Reader.");
+    EXPECT_STREQ(status.GetStatusText(6),
+                 "The installed version of Adobe Reader supports hit highlighting without a plug-in.");
     EXPECT_STREQ(status.GetStatusText(8),
                  "Reinstall needed.  The Korvane plug-in to enable hit highlighting needs to be reinstalled because "
                  "of updates to: Acrobat Reader DC , Adobe Acrobat 2017 ");

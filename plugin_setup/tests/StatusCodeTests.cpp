@@ -1,0 +1,56 @@
+// Status codes over an installed viewer whose plug_ins folder holds the plug-in, so that no
+// reinstall is pending: the viewer's major version against the highest one the plug-in supports.
+
+#include "PluginRegistryStatus.h"
+
+#include "TestFolder.h"
+#include "ViewerInstallation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(PluginStatusCodes, AnEnabledPluginServesViewersUpToItsVersion)
+{
+    TestFolder root;
+    ViewerInstallation installation;
+    ViewerProduct reader;
+    reader.folder = root.file("Reader");
+    installation.add(reader);
+    const std::string copy = reader.folder + "\\plug_ins\\krvhitlume.api";
+    WriteFileBytes(copy, "plug-in");
+
+    const struct {
+        bool installed;
+        bool enabled;
+        uint32 arVersion;
+        uint32 viewer;
+        int code;
+    } cases[] = {
+        {true, true, 11, 11, KrvHitlumePluginRegistryStatus::kOk},
+        {true, true, 24, 11, KrvHitlumePluginRegistryStatus::kOk},
+        {true, true, 11, 12, KrvHitlumePluginRegistryStatus::kNewerPluginNeeded},
+        {true, true, 10, 9, KrvHitlumePluginRegistryStatus::kOk},
+        {true, false, 24, 24, KrvHitlumePluginRegistryStatus::kDisabled},
+        {false, false, 24, 24, KrvHitlumePluginRegistryStatus::kPluginNeeded},
+    };
+    for (const auto& c : cases) {
+        KrvHitlumePluginRegistryStatus status;
+        status.installed = c.installed;
+        status.Enabled = c.enabled;
+        status.ArVersion = c.arVersion;
+        EXPECT_EQ(status.GetStatus(c.viewer), c.code)
+            << c.installed << c.enabled << " plug-in up to " << c.arVersion << ", viewer " << c.viewer;
+    }
+
+    // The same viewer without the copy needs a reinstall.
+    ASSERT_TRUE(DeleteFileW(DWString(copy.c_str()).str()));
+    KrvHitlumePluginRegistryStatus status;
+    status.installed = status.Enabled = true;
+    status.ArVersion = 11;
+    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kReinstallNeeded);
+}
+
+} // namespace
