@@ -212,30 +212,6 @@ TEST(PluginStatusWrite, WritesTheListsAndTheUsersEnabledValueOnly)
     EXPECT_NE(user.readDword("Enabled", &enabled), 0);
 }
 
-TEST(PluginStatusCodes, FollowTheViewerVersionAndTheRecord)
-{
-    const struct {
-        bool installed;
-        bool enabled;
-        uint32 arVersion;
-        uint32 viewer;
-        int code;
-    } cases[] = {
-        {true, true, 11, 0, KrvHitlumePluginRegistryStatus::kNoHighlighting},
-        {false, false, 10, 9, KrvHitlumePluginRegistryStatus::kNoPluginNeeded},
-        {false, false, 10, 11, KrvHitlumePluginRegistryStatus::kPluginNeeded},
-        {true, true, 20, 25, KrvHitlumePluginRegistryStatus::kNewerPluginNeeded},
-        {true, false, 11, 11, KrvHitlumePluginRegistryStatus::kDisabled},
-    };
-    for (const auto& c : cases) {
-        KrvHitlumePluginRegistryStatus status;
-        status.installed = c.installed;
-        status.Enabled = c.enabled;
-        status.ArVersion = c.arVersion;
-        EXPECT_EQ(status.GetStatus(c.viewer), c.code) << c.viewer << " " << c.arVersion;
-    }
-}
-
 TEST(PluginStatusCodes, EveryCodeHasItsText)
 {
     KrvHitlumePluginRegistryStatus status;

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(PluginStatusCodes, AnEnabledPluginServesViewersUpToItsVersion)
+TEST(PluginStatusCodes, FollowTheViewerVersionAndTheRecord)
 {
     TestFolder root;
     ViewerInstallation installation;
@@ -29,11 +29,15 @@ TEST(PluginStatusCodes, AnEnabledPluginServesViewersUpToItsVersion)
         uint32 viewer;
         int code;
     } cases[] = {
+        {true, true, 11, 0, KrvHitlumePluginRegistryStatus::kNoHighlighting},
+        {false, false, 10, 9, KrvHitlumePluginRegistryStatus::kNoPluginNeeded},
+        {false, false, 10, 11, KrvHitlumePluginRegistryStatus::kPluginNeeded},
+        {true, true, 20, 25, KrvHitlumePluginRegistryStatus::kNewerPluginNeeded},
+        {true, false, 11, 11, KrvHitlumePluginRegistryStatus::kDisabled},
         {true, true, 11, 11, KrvHitlumePluginRegistryStatus::kOk},
         {true, true, 24, 11, KrvHitlumePluginRegistryStatus::kOk},
         {true, true, 11, 12, KrvHitlumePluginRegistryStatus::kNewerPluginNeeded},
         {true, true, 10, 9, KrvHitlumePluginRegistryStatus::kOk},
-        {true, false, 24, 24, KrvHitlumePluginRegistryStatus::kDisabled},
         {false, false, 24, 24, KrvHitlumePluginRegistryStatus::kPluginNeeded},
     };
     for (const auto& c : cases) {
