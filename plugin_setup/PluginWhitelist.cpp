@@ -173,13 +173,12 @@ bool AdobePluginEnabler::DisableWhitelist()
             }
             continue;
         }
-        // Nothing but the highlighter's lines (or no file at all): the file and the policy go.
-        if (FileExists(path.str())) {
-            if (DeleteFileW(DWString(path.str()).str())) {
-                AppendReportLine("Removed empty whitelist file", path.str());
-            } else {
-                result = Fail("Error deleting whitelist", path.str());
-            }
+        // Nothing but the highlighter's lines: the file and the policy go. A file that is missing
+        // although the policy uses it is a failed deletion.
+        if (DeleteFileW(DWString(path.str()).str())) {
+            AppendReportLine("Removed empty whitelist file", path.str());
+        } else {
+            result = Fail("Error deleting whitelist", path.str());
         }
         const uint32 code = WriteWhitelistFlag(product.policyKey, 0);
         if (code == 0) {

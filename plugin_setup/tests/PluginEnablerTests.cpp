@@ -189,17 +189,6 @@ TEST_F(InstalledViewers, ForeignWhitelistLinesStayAndUtf16FilesBecomeUtf8)
     EXPECT_EQ(PolicyFlag("Adobe Acrobat", "DC"), 0);
 }
 
-TEST_F(InstalledViewers, AWhitelistFileAlreadyGoneIsNoFailure)
-{
-    KrvHitlumePluginEnabler enabler;
-    ASSERT_TRUE(enabler.Enable());
-    ASSERT_TRUE(DeleteFileW(Wide(Whitelist(readerDC)).c_str()));
-    KrvHitlumePluginEnabler disabler;
-    EXPECT_TRUE(disabler.DisableWhitelist()) << disabler.errorText.str();
-    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
-    EXPECT_FALSE(disabler.HasError());
-}
-
 // Only a product whose policy flag is set has its whitelist file touched; the flag of one product
 // never stands for the next.
 TEST_F(InstalledViewers, DisablingTheWhitelistFollowsEachProductsOwnFlag)
@@ -218,24 +207,22 @@ TEST_F(InstalledViewers, DisablingTheWhitelistFollowsEachProductsOwnFlag)
     EXPECT_FALSE(Contains(disabler.report, Whitelist(acrobatDC)));
 }
 
-TEST_F(InstalledViewers, AWhitelistThatCannotBeDeletedFailsButTheFlagIsCleared)
+// The policy uses a whitelist file that is gone: its deletion fails, the flag is still cleared
+// and the next product is still done.
+TEST_F(InstalledViewers, AMissingWhitelistIsAFailedDeletion)
 {
     KrvHitlumePluginEnabler enabler;
     ASSERT_TRUE(enabler.Enable());
-    const std::wstring whitelist = Wide(Whitelist(readerDC));
-    HANDLE reader = CreateFileW(whitelist.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(DeleteFileW(Wide(Whitelist(readerDC)).c_str()));
     KrvHitlumePluginEnabler disabler;
-    const bool disabled = disabler.DisableWhitelist();
-    CloseHandle(reader);
-    EXPECT_FALSE(disabled);
+    EXPECT_FALSE(disabler.DisableWhitelist());
     EXPECT_TRUE(disabler.HasError());
     EXPECT_EQ(std::string(disabler.errorText.str()).rfind("Error deleting whitelist " + Whitelist(readerDC), 0), 0u)
         << disabler.errorText.str();
     EXPECT_TRUE(Contains(disabler.report, "Removing entries from ProtectedModeWhitelistConfig.txt...Failed\r\n"));
-    EXPECT_EQ(ReadFileBytes(Whitelist(readerDC)), kOurLines);
     EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
-    EXPECT_FALSE(PathExists(Whitelist(acrobatDC))); // the next product is still done
+    EXPECT_FALSE(PathExists(Whitelist(acrobatDC)));
+    EXPECT_EQ(PolicyFlag("Adobe Acrobat", "DC"), 0);
 }
 
 TEST_F(InstalledViewers, ALockedCopyStaysRecordedAndEnabled)
