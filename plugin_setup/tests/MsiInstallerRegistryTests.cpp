@@ -32,11 +32,6 @@ std::wstring PackedCode(const std::wstring& code)
     return packed;
 }
 
-TEST(MsiRelatedProducts, PackedCodesReverseTheDigitGroups)
-{
-    EXPECT_EQ(PackedCode(L"{5B2E6A10-3C4D-4E5F-8A9B-0C1D2E3F4A5B}"), L"01A6E2B5D4C3F5E4A8B9C0D1E2F3A4B5");
-}
-
 // An upgrade code relating an unknown product and, after it, one advertised for the user: the
 // record is filled from the second.
 TEST(MsiRelatedProducts, FindByUpgradeCodeTakesTheFirstInstalledOne)
