@@ -101,7 +101,8 @@ int UninstallProductCode(const wchar_t* productCode, unsigned flags);
 int UninstallBrelvin(unsigned flags);
 int UninstallMavrith(unsigned flags);
 int UninstallQuellet(unsigned flags);
-// The exit code of msiexec; 2 when the package does not exist.
+// The exit code of msiexec; 2 when the package does not exist, ERROR_UNKNOWN_PRODUCT (1605, as
+// msiexec answers) when its product is not installed.
 int RepairPackage(const wchar_t* packagePath);
 uint32 RemoveSettingsKeys();
 uint32 RemoveUpdatesKeys();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <string>
 
 namespace {
@@ -47,8 +49,27 @@ TEST(MsiSetup, InstallArguments)
     EXPECT_EQ(2, RepairPackage(L"C:\\no such folder\\none.msi"));
 }
 
+// Takes away what an install test leaves, also when it stops half-way: the product, the extra
+// file the engine copied beside it and the folders that then stay empty.
+struct InstalledTestPackage {
+    ~InstalledTestPackage()
+    {
+        CMsiProductInfo product;
+        if (product.FindByUpgradeCode(kMavrithUpgradeCode))
+            UninstallProductCode(product.ProductCode, kQuietUninstall);
+        if (folder.empty())
+            return;
+        DeleteFileW(Wide(folder + "\\bin\\extra.txt"));
+        RemoveDirectoryW(Wide(folder + "\\bin"));
+        RemoveDirectoryW(Wide(folder + "\\Help"));
+        RemoveDirectoryW(Wide(folder));
+    }
+    std::string folder;
+};
+
 TEST(MsiSetup, InstallRepairAndRemove)
 {
+    InstalledTestPackage cleanup;
     TestFolder folder;
     LogCapture capture(folder);
     const std::string msiSource = std::string(KRV_SETUP_MSI_DIR) + "/SetupTest.msi";
@@ -74,11 +95,18 @@ TEST(MsiSetup, InstallRepairAndRemove)
     ASSERT_FALSE(state.needsProductChoice());
     ASSERT_FALSE(state.mavrithProduct.installed) << "a test package is still installed";
 
+    // A repair of a product that is not installed fails and installs nothing.
+    EXPECT_EQ(1605, RepairPackage(state.packagePath));
+    EXPECT_EQ(1, capture.count("Repair refused: the package's product is not installed"));
+    state.refreshInstallStatus();
+    ASSERT_FALSE(state.mavrithProduct.installed);
+
     state.install(0);
     state.refreshInstallStatus();
     ASSERT_TRUE(state.mavrithProduct.installed);
     const std::string installFolder = Utf8(state.mavrithProduct.InstallLocation).str();
     ASSERT_FALSE(installFolder.empty());
+    cleanup.folder = installFolder;
     EXPECT_GT(TestFolder::ReadBytes(LogFile(L"_MavrithMSI")).size(), 0u);
     EXPECT_EQ("extra", TestFolder::ReadBytes(installFolder + "\\bin\\extra.txt"));
     EXPECT_EQ(1, capture.count("Extra file refused"));
@@ -118,6 +146,16 @@ TEST(MsiSetup, InstallRepairAndRemove)
     EXPECT_FALSE(IsPlainExistingFile(Wide(folder.file("private\\LicenseAssent.txt"))));
     value.clear();
     EXPECT_NE(0, ReadRegistryString(HKEY_CURRENT_USER, kProductKey, "LicenseAssent", value));
+}
+
+// Runs after the install test: nothing of it stays behind.
+TEST(MsiSetup, InstallLeavesNothingBehind)
+{
+    wchar_t programFiles[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, programFiles, CSIDL_PROGRAM_FILES, FALSE));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(JoinSetupPath(programFiles, L"Korvane Setup Test")));
+    CMsiProductInfo product;
+    EXPECT_FALSE(product.FindByUpgradeCode(kMavrithUpgradeCode));
 }
 
 } // namespace

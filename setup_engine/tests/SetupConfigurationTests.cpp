@@ -176,6 +176,9 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
     ASSERT_TRUE(CopyFileW(JoinSetupPath(system, L"cmd.exe"), Wide(folder.file("installer.exe")), FALSE));
+    // A plain file without extension beside it: the name checked must be the name run.
+    TestFolder::WriteBytes(folder.file("installer"), "text");
+    TestFolder::WriteBytes(folder.file("installer.txt"), "text");
     ThrowawayKey key;
     ASSERT_TRUE(key.created());
     const std::string keyPath = "HKEY_CURRENT_USER\\" + key.path();
@@ -189,6 +192,7 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
     const Case cases[] = {
         {"2.0", "installer.exe", true}, {"1.9.9.9", "installer.exe", false}, {"1.9", "installer.exe", false},
         {"", "installer.exe", true},    {"2.0", "..\\installer.exe", false},  {"2.0", "C:\\windows\\system32\\cmd.exe", false},
+        {"2.0", "installer", false},    {"2.0", "installer.txt", false},
     };
     for (const Case& c : cases) {
         DeleteFileW(Wide(folder.file("marker.txt")));
@@ -204,6 +208,10 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
     }
     EXPECT_EQ(2, capture.count("Version requirement satisfied"));
     EXPECT_EQ(2, capture.count("installer refused"));
+    // The refused launch names the file that was checked, not another one.
+    EXPECT_EQ(1, capture.count(folder.file("installer") + "\" /c echo"));
+    EXPECT_EQ(2, capture.count("Launch failed, Error = "));
+    EXPECT_EQ(2, capture.count("(0xc1)")); // ERROR_BAD_EXE_FORMAT
 }
 
 TEST(SetupDependencies, LaunchQuotesTheProgramAndRefusesRelativeNames)
@@ -238,6 +246,11 @@ TEST(SetupPaths, ContainedNames)
         {L"a.exe", true},   {L"sub\\a.exe", true}, {L"\\a.exe", true},     {L"..\\a.exe", false},
         {L"a\\..\\..\\b", false}, {L"C:\\a.exe", false}, {L"\\\\server\\a", true}, {L"a.exe:stream", false},
         {L"", false},       {nullptr, false},      {L"...\\a", true},
+        // Device names, alone, with an extension, in a folder part or with blanks before the dot.
+        {L"nul", false},    {L"CON", false},       {L"con.txt", false},    {L"sub\\aux", false},
+        {L"prn\\a.exe", false}, {L"com1.exe", false}, {L"LPT9 .log", false}, {L"nul ", false},
+        {L"conout$", false}, {L"com\x00b9", false}, {L"null.txt", true},  {L"com10", true},
+        {L"lpt", true},     {L"console.exe", true}, {L"a.nul", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.contained, IsContainedName(c.name)) << (c.name ? Utf8(c.name).str() : "null");
