@@ -106,7 +106,7 @@ bool WriteJsonNode(const JsonNode* node, DString& out, int depth, bool inlineVal
     return !node || WriteSiblings(node, out, depth, inlineValue, 0);
 }
 
-CJsonDocument::CJsonDocument() : nodes_(nullptr, 64, 16) {}
+CJsonDocument::CJsonDocument() : nodes_(64, 16) {}
 
 JsonNode* CJsonDocument::newNode(int kind)
 {

@@ -43,6 +43,16 @@ void AppendIndent(DString& out, int depth);
 // deeper than kMaxJsonDepth.
 bool WriteJsonNode(const JsonNode* node, DString& out, int depth, bool inlineValue);
 
+// The document's node store: a segment size below 16 (none given included) becomes 16, where the
+// library's segmented array would take 1024 for a size below 2.
+class JsonNodeStore : public DSegmentedArray<JsonNode> {
+public:
+    JsonNodeStore(int initialCount, int segmentSize)
+        : DSegmentedArray<JsonNode>(nullptr, initialCount, segmentSize < 16 ? 16 : segmentSize)
+    {
+    }
+};
+
 class CJsonDocument {
 public:
     CJsonDocument();
@@ -85,5 +95,5 @@ private:
     JsonNode* link(JsonNode* parent, JsonNode* node);
 
     DString output_;
-    DSegmentedArray<JsonNode> nodes_;
+    JsonNodeStore nodes_;
 };
