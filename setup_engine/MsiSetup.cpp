@@ -153,15 +153,25 @@ void CSetupState::copyExtraFiles()
             DebugLog(L"Extra file refused (names must stay inside their folders): ", sourceName, targetName);
             continue;
         }
-        const CString source = JoinSetupPath(setupFolder, sourceName);
         for (const CMsiProductInfo* product : {&brelvinProduct, &mavrithProduct}) {
-            if (Utf8(product->InstallLocation).isBlank())
-                continue;
-            const CString target = JoinSetupPath(product->InstallLocation, targetName);
-            DebugLog(L"Copy extra file: ", source, CString(L" --> ") + target);
-            CopyFileOverridingReadOnly(source, target);
+            if (!Utf8(product->InstallLocation).isBlank())
+                CopyExtraFile(setupFolder, sourceName, product->InstallLocation, targetName);
         }
     }
+}
+
+bool CopyExtraFile(const wchar_t* setupFolder, const wchar_t* sourceName, const wchar_t* productFolder,
+                   const wchar_t* targetName)
+{
+    const CString source = JoinSetupPath(setupFolder, sourceName);
+    const CString target = JoinSetupPath(productFolder, targetName);
+    // A link would copy another file than the one named, or write somewhere else.
+    if (!IsPlainFileInFolder(setupFolder, sourceName) || !HasNoLinkBelow(productFolder, targetName)) {
+        DebugLog(L"Extra file refused (a file inside its folder, through no link): ", source, target);
+        return false;
+    }
+    DebugLog(L"Copy extra file: ", source, CString(L" --> ") + target);
+    return CopyFileOverridingReadOnly(source, target);
 }
 
 void CSetupState::refreshInstallStatus()

@@ -81,10 +81,11 @@ void InstallDependency(const wchar_t* sourceFolder, const ItemDependency& depend
         }
         installer = &dependency.exe64;
     }
-    // The installer is named by a configuration file: it must be a file inside the setup folder.
+    // The installer is named by a configuration file: it must be a file inside the setup folder,
+    // reached through no link.
     const CString name = Utf16(installer->str());
     const CString path = JoinSetupPath(sourceFolder, name);
-    if (!IsContainedName(name) || !IsPlainExistingFile(path)) {
+    if (!IsPlainFileInFolder(sourceFolder, name)) {
         DebugLog(L"    Dependency installer refused (not a file inside the setup folder): ", name);
         return;
     }

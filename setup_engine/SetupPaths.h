@@ -21,3 +21,9 @@ bool IsContainedName(const wchar_t* name);
 
 // True when path names an existing regular file that is no link (reparse point).
 bool IsPlainExistingFile(const wchar_t* path);
+
+// name passes IsContainedName and no part of folder joined with name that exists is a link
+// (reparse point): neither a linked file nor a path through a linked folder.
+bool HasNoLinkBelow(const wchar_t* folder, const wchar_t* name);
+// HasNoLinkBelow, and folder joined with name is an existing regular file.
+bool IsPlainFileInFolder(const wchar_t* folder, const wchar_t* name);

@@ -256,4 +256,58 @@ TEST(SetupPaths, ContainedNames)
         EXPECT_EQ(c.contained, IsContainedName(c.name)) << (c.name ? Utf8(c.name).str() : "null");
 }
 
+// The build's setup folder with a folder link (linkdir links to realdir): nothing is run, chosen
+// or copied through it, while the same names without the link are.
+TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
+{
+    const std::string setup = KRV_SETUP_LINK_DIR;
+    const CString folder = Wide(setup);
+    const DWORD link = GetFileAttributesW(Wide(setup + "\\linkdir"));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
+    ASSERT_TRUE(link & FILE_ATTRIBUTE_REPARSE_POINT) << "the build planted no link";
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_TRUE(CopyFileW(JoinSetupPath(system, L"cmd.exe"), Wide(setup + "\\realdir\\inner.exe"), FALSE));
+    TestFolder::WriteBytes(setup + "\\realdir\\real.msi", "x");
+
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    const Case installers[] = {{"realdir\\inner.exe", true}, {"linkdir\\inner.exe", false}, {"linkdir/inner.exe", false}};
+    for (const Case& c : installers) {
+        DeleteFileW(Wide(setup + "\\marker.txt"));
+        ItemDependency dependency;
+        dependency.exe64 = c.name;
+        dependency.args = "/c echo ran> marker.txt";
+        InstallDependency(folder, dependency);
+        EXPECT_EQ(c.taken, IsPlainExistingFile(Wide(setup + "\\marker.txt"))) << c.name;
+    }
+    DeleteFileW(Wide(setup + "\\marker.txt"));
+
+    const Case packages[] = {{"realdir\\real.msi", true}, {"linkdir\\real.msi", false}};
+    for (const Case& c : packages) {
+        TestFolder::WriteBytes(setup + "\\krvsetup_link.xml", std::string("<KorvaneSetup><Generate>1</Generate><ToInstall>") +
+                                                                  c.name + "</ToInstall></KorvaneSetup>");
+        CSetupState state;
+        state.initializeFolder(folder);
+        state.chooseProduct();
+        EXPECT_EQ(c.taken, !state.needsProductChoice()) << c.name;
+    }
+    DeleteFileW(Wide(setup + "\\krvsetup_link.xml"));
+
+    TestFolder product;
+    const CString productFolder = Wide(product.path());
+    EXPECT_TRUE(CopyExtraFile(folder, L"realdir\\real.msi", productFolder, L"copy.msi"));
+    EXPECT_EQ("x", TestFolder::ReadBytes(product.file("copy.msi")));
+    EXPECT_FALSE(CopyExtraFile(folder, L"linkdir\\real.msi", productFolder, L"linked.msi"));
+    EXPECT_FALSE(IsPlainExistingFile(Wide(product.file("linked.msi"))));
+    // A target reached through a link is refused too.
+    EXPECT_FALSE(CopyExtraFile(folder, L"realdir\\real.msi", folder, L"linkdir\\through.msi"));
+    EXPECT_FALSE(IsPlainExistingFile(Wide(setup + "\\realdir\\through.msi")));
+
+    DeleteFileW(Wide(setup + "\\realdir\\inner.exe"));
+    DeleteFileW(Wide(setup + "\\realdir\\real.msi"));
+}
+
 } // namespace
