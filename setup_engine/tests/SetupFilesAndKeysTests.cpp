@@ -291,4 +291,23 @@ TEST(SetupLicenceText, ShownInTheDialogsEditControl)
     DeleteFileW(path);
 }
 
+// The run-time's redistributable runs from the given folder, or from the program's own folder.
+TEST(SetupDependencies, RedistributableRunsFromTheGivenFolder)
+{
+    TestFolder folder;
+    LogCapture capture(folder);
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_TRUE(CopyFileW(JoinSetupPath(system, L"hostname.exe"), Wide(folder.file("vcredist_x86.exe")), FALSE));
+    InstallVcRedistributable(Wide(folder.path()));
+    // The command line, once when launched and once after.
+    EXPECT_EQ(2, capture.count("\"" + folder.file("vcredist_x86.exe") + "\" "));
+    EXPECT_EQ(1, capture.count("vcredist_x86.exe returned 0"));
+    EXPECT_EQ(0, capture.count("Launch failed"));
+
+    InstallVcRedistributable(L""); // none beside the tests
+    EXPECT_EQ(2, capture.count("\"" + std::string(Utf8(GetProgramFolderFile(L"vcredist_x86.exe")).str()) + "\" "));
+    EXPECT_EQ(1, capture.count("Launch failed"));
+}
+
 } // namespace
