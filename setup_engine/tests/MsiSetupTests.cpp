@@ -54,9 +54,16 @@ TEST(MsiSetup, InstallArguments)
 struct InstalledTestPackage {
     ~InstalledTestPackage()
     {
-        CMsiProductInfo product;
-        if (product.FindByUpgradeCode(kMavrithUpgradeCode))
-            UninstallProductCode(product.ProductCode, kQuietUninstall);
+        for (const wchar_t* upgradeCode : {kMavrithUpgradeCode, kBrelvinUpgradeCode}) {
+            CMsiProductInfo product;
+            if (product.FindByUpgradeCode(upgradeCode))
+                UninstallProductCode(product.ProductCode, kQuietUninstall);
+        }
+        for (const wchar_t* productCode : {kBrelvinOldProductCode, kQuelletProductCode}) {
+            CMsiProductInfo product;
+            if (product.QueryProduct(productCode))
+                UninstallProductCode(productCode, kQuietUninstall);
+        }
         if (folder.empty())
             return;
         DeleteFileW(Wide(folder + "\\bin\\extra.txt"));
@@ -148,7 +155,47 @@ TEST(MsiSetup, InstallRepairAndRemove)
     EXPECT_NE(0, ReadRegistryString(HKEY_CURRENT_USER, kProductKey, "LicenseAssent", value));
 }
 
-// Runs after the install test: nothing of it stays behind.
+// The family's other products, each found and removed by its own code: the Brelvin product by its
+// upgrade code or, for old releases, its product code, the Quellet product by its product code.
+TEST(MsiSetup, OtherFamilyProductsAreUninstalled)
+{
+    InstalledTestPackage cleanup;
+    struct Case {
+        const char* package;
+        unsigned flag;
+        CMsiProductInfo CSetupState::*record;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"SetupTestBrelvin.msi", kUninstallBrelvin, &CSetupState::brelvinProduct, "Found version 7.21 or later"},
+        {"SetupTestBrelvinOld.msi", kUninstallBrelvin, &CSetupState::brelvinProduct, "Found version 7.20 or earlier"},
+        {"SetupTestQuellet.msi", kUninstallQuellet, &CSetupState::quelletProduct, "Uninstalling product code: "},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        LogCapture capture(folder);
+        LaunchCommand install;
+        install.program = L"msiexec.exe";
+        install.systemProgram = true;
+        install.arguments = L"/i " + QuotedIfNeeded(Wide(std::string(KRV_SETUP_MSI_DIR) + "/" + c.package)) + L" /qn";
+        install.run(true);
+        ASSERT_EQ(0, install.exitCode) << c.package;
+        CSetupState state;
+        state.refreshInstallStatus();
+        ASSERT_TRUE((state.*c.record).installed) << c.package;
+        cleanup.folder = Utf8((state.*c.record).InstallLocation).str();
+
+        DoUninstall(state, kUninstallMavrith | kQuietUninstall); // not this product: it stays
+        state.refreshInstallStatus();
+        EXPECT_TRUE((state.*c.record).installed) << c.package;
+        DoUninstall(state, c.flag | kQuietUninstall);
+        state.refreshInstallStatus();
+        EXPECT_FALSE((state.*c.record).installed) << c.package;
+        EXPECT_EQ(1, capture.count(c.found)) << c.package;
+    }
+}
+
+// Runs after the install tests: nothing of them stays behind.
 TEST(MsiSetup, InstallLeavesNothingBehind)
 {
     wchar_t programFiles[MAX_PATH] = {};
