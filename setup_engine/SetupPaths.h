@@ -4,6 +4,7 @@
 
 #include "CString.h"
 #include "DString.h"
+#include "SetupNames.h"
 
 CString Utf16(const char* text);
 DString Utf8(const wchar_t* text);
@@ -12,12 +13,6 @@ CString QuotedIfNeeded(const wchar_t* text);
 
 // folder, '\' unless name starts with '/' or '\', name.
 CString JoinSetupPath(const wchar_t* folder, const wchar_t* name);
-
-// True for a relative name that stays below its folder: not blank, no drive or device prefix, no
-// UNC or rooted form, no ".." component and no component that names a device (nul, con, prn, aux,
-// com1-9, lpt1-9, conin$, conout$; with or without an extension). Names from configuration files run or copied by the
-// engine (which may run elevated) must pass it.
-bool IsContainedName(const wchar_t* name);
 
 // True when path names an existing regular file that is no link (reparse point).
 bool IsPlainExistingFile(const wchar_t* path);
