@@ -53,11 +53,23 @@ public:
         if (n > INT_MAX || needed > INT_MAX / segmentSize_)
             ThrowAllocationFailure(name_, n, static_cast<int64>(sizeof(T)));
         segments_.reserve(needed);
+        if (!addSegments(needed - segments_.count()))
+            throw allocator_bad_alloc(static_cast<uint64>(segmentSize_));
+    }
+
+    // Adds k segments of constructed elements (none for k <= 0). false when a segment or the room
+    // for its pointer cannot be had; the segments added before stay and the array stays usable.
+    bool addSegments(int64 k)
+    {
+        if (k <= 0)
+            return true;
+        if (k > INT_MAX / segmentSize_ - segments_.count() || !segments_.tryReserve(segments_.count() + k))
+            return false;
         const int64 segmentBytes = static_cast<int64>(segmentSize_) * static_cast<int64>(sizeof(T));
-        while (segments_.count() < needed) {
+        for (int64 i = 0; i < k; ++i) {
             T* segment = static_cast<T*>(AllocateFrom(allocator_, segmentBytes));
             if (!segment)
-                throw allocator_bad_alloc(static_cast<uint64>(segmentSize_));
+                return false;
             if (allocator_ || zeroFill_)
                 std::memset(static_cast<void*>(segment), 0, static_cast<size_t>(segmentBytes));
             if constexpr (!kPlain)
@@ -66,6 +78,7 @@ public:
             capacity_ += segmentSize_;
             firstSegment_ = segments_[0];
         }
+        return true;
     }
 
     // Stores value at index, growing the array and its count to reach it. RangeException for a

@@ -1,7 +1,8 @@
-// The setup engine's readers of outside text: a configuration file "krvsetup_*.xml" and the
-// version texts of Version.xml and the registry.
+// The setup engine's readers of outside text: a configuration file "krvsetup_*.xml", the check of
+// the names it gives, and the version texts of Version.xml and the registry.
 #include "FuzzCheck.h"
 #include "SetupItem.h"
+#include "SetupNames.h"
 #include "VersionParsing.h"
 #include "XmlReader.h"
 
@@ -25,6 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetupItem copy;
         copy = item;
         FUZZ_CHECK(copy.dependencies.count() == item.dependencies.count(), "a copy keeps the dependencies");
+    }
+
+    // The input's bytes as one name (each byte one character): a name the check lets through has
+    // no stream or drive colon and no ".." component.
+    std::wstring name;
+    for (size_t i = 0; i < size && data[i] != 0; ++i)
+        name += static_cast<wchar_t>(data[i]);
+    if (IsContainedName(name.c_str())) {
+        FUZZ_CHECK(name.find(L':') == std::wstring::npos, "a contained name has no colon");
+        const std::wstring framed = L"\\" + name + L"\\";
+        for (const wchar_t* up : {L"\\..\\", L"\\../", L"/..\\", L"/../"})
+            FUZZ_CHECK(framed.find(up) == std::wstring::npos, "a contained name has no .. component");
     }
 
     int32 version[4];

@@ -128,9 +128,19 @@ void CComponentInventory::attachChild(SbomComponent* parent, SbomComponent* chil
     child->parentIndex = parent->index;
 }
 
+int CComponentInventory::nestingOf(const SbomComponent* component) const
+{
+    int nesting = 0;
+    for (int parent = component->parentIndex; parent >= 0 && parent < count(); parent = components_[parent]->parentIndex)
+        ++nesting;
+    return nesting;
+}
+
 SbomComponent* CComponentInventory::addComponent(const SbomComponent& fields, int parentIndex)
 {
     SbomComponent* parent = component(parentIndex);
+    if (parent && nestingOf(parent) >= kMaxComponentNesting)
+        return nullptr;
     SbomComponent* added = newComponent();
     if (parent)
         attachChild(parent, added);
@@ -183,8 +193,25 @@ void CComponentInventory::setComponent(SbomComponent* target, const SbomComponen
         target->bomRef = uniqueBomRef(fields.bomRef, target);
 }
 
-void CComponentInventory::copyFrom(const SbomInventoryHeader& source, int attachIndex)
+bool CComponentInventory::copyFrom(const SbomInventoryHeader& source, int attachIndex)
 {
+    // The nesting of every copy first, with the parents the copy below will give: a parent always
+    // comes before its children, so one pass in index order knows each parent's nesting.
+    {
+        SbomComponent* attach = component(attachIndex);
+        DArray<int32> nesting(source.count > 0 ? source.count : 1);
+        for (int i = 0; i < source.count; ++i) {
+            const int parent = source.components[i]->parentIndex;
+            int32 level = 0;
+            if (i == 0 && attachIndex >= 0)
+                level = attach ? nestingOf(attach) + 1 : 0;
+            else if (parent >= 0 && parent < i)
+                level = *nesting.itemOrDefault(parent) + 1;
+            if (level > kMaxComponentNesting)
+                return false;
+            *nesting.at(i) = level;
+        }
+    }
     DArray<SbomComponent*> map(source.count > 0 ? source.count : 1);
     map.setDefault(nullptr);
     for (int i = 0; i < source.count; ++i) {
@@ -202,21 +229,35 @@ void CComponentInventory::copyFrom(const SbomInventoryHeader& source, int attach
         setComponent(added, *from);
         *map.at(i) = added;
     }
+    return true;
 }
 
 SbomComponent* CComponentInventory::addCompilerComponent()
 {
     SbomComponent fields{};
-    fields.name = "GNU C++ compiler run-time (mingw-w64)";
+    fields.name = "GNU C++ compiler run-time";
     // CycloneDX 1.5 has no component type for a compiler: its run-time is linked in as a library.
     fields.type = "library";
-    fields.description = "GCC C++ standard library, libgcc and winpthreads, linked statically";
+    fields.description = "GCC C++ standard library and libgcc, linked statically";
     fields.version = {__GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__, 0, 1};
     fields.supplierName = "Free Software Foundation";
     fields.supplierUrl = "https://gcc.gnu.org";
     fields.licenseName = "GPL-3.0 with GCC Runtime Library Exception 3.1";
     fields.licenseUrl = "https://www.gnu.org/licenses/gcc-exception-3.1.html";
-    return addComponent(fields, -1);
+    SbomComponent* compiler = addComponent(fields, -1);
+#ifdef __MINGW64_VERSION_MAJOR
+    // The threads library comes with the mingw-w64 run-time of the same release, under licences
+    // of its own that are not recorded here: it carries none in the inventory.
+    SbomComponent threads{};
+    threads.name = "winpthreads";
+    threads.type = "library";
+    threads.description = "mingw-w64 POSIX threads library, linked statically";
+    threads.version = {__MINGW64_VERSION_MAJOR, __MINGW64_VERSION_MINOR, __MINGW64_VERSION_BUGFIX, 0, 1};
+    threads.supplierName = "mingw-w64 project";
+    threads.supplierUrl = "https://www.mingw-w64.org";
+    addComponent(threads, compiler->index);
+#endif
+    return compiler;
 }
 
 void SplitProgramPath(const char* path, DString& fileName, DString& subpath)
@@ -374,13 +415,15 @@ void CopySizedRecord(void* target, const void* source, int defaultSize)
     std::memcpy(target, &ownSize, sizeof ownSize);
 }
 
-void WriteComponentInventory(DString& out, const SbomInventoryHeader& source, int format)
+bool WriteComponentInventory(DString& out, const SbomInventoryHeader& source, int format)
 {
     CComponentInventory inventory;
-    inventory.copyFrom(source, -1);
+    if (!inventory.copyFrom(source, -1))
+        return false;
     inventory.addMakerNotice();
     if (format == 0)
         inventory.writeText(out);
     else if (format == 1)
-        inventory.writeCycloneDx(out);
+        return inventory.writeCycloneDx(out);
+    return true;
 }

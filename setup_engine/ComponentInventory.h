@@ -82,6 +82,10 @@ struct PackageUrl {
     void format(DString& out) const;
 };
 
+// The most ancestors a component may have: deeper additions and copies are refused, so that every
+// inventory can be written whole.
+const int kMaxComponentNesting = 24;
+
 class CComponentInventory {
 public:
     CComponentInventory();
@@ -91,14 +95,18 @@ public:
     // A zeroed component at the end of the all-components array, not yet in the tree.
     SbomComponent* newComponent();
     // A component with the texts of fields: the newest child of components[parentIndex] when
-    // that index is valid, else the last top-level component.
+    // that index is valid, else the last top-level component. Null, with nothing added, when the
+    // parent already has kMaxComponentNesting ancestors.
     SbomComponent* addComponent(const SbomComponent& fields, int parentIndex);
     // Copies the version and the texts of fields into target (arena copies); a bom-ref that
     // another component already has gets a suffix "-2", "-3" ... so that references stay unique.
     void setComponent(SbomComponent* target, const SbomComponent& fields);
     // Adds every component of source (with its tree); source's first component goes under
-    // components[attachIndex] when that index is valid.
-    void copyFrom(const SbomInventoryHeader& source, int attachIndex);
+    // components[attachIndex] when that index is valid. false, with nothing added, when a copied
+    // component would have more than kMaxComponentNesting ancestors.
+    bool copyFrom(const SbomInventoryHeader& source, int attachIndex);
+    // The compiler's run-time libraries at the top level; in a mingw-w64 build the threads library
+    // is its child, without a licence (none is recorded for it).
     SbomComponent* addCompilerComponent();
     SbomComponent* addProgramComponent(const char* description, const void* addressInModule, const char* detail);
     // The maker's notice on the first component.
@@ -110,7 +118,9 @@ public:
                        const char* text);
 
     void writeText(DString& out) const;
-    void writeCycloneDx(DString& out) const;
+    // Replaces out by the CycloneDX document; false, with out unchanged, when it cannot be written
+    // whole.
+    bool writeCycloneDx(DString& out) const;
 
     const SbomInventoryHeader& header() const { return header_; }
     int count() const { return components_.count(); }
@@ -126,6 +136,8 @@ private:
     bool isBomRefTaken(const char* bomRef, const SbomComponent* except) const;
     const char* uniqueBomRef(const char* base, const SbomComponent* owner);
     void syncHeader();
+    // The number of ancestors of component.
+    int nestingOf(const SbomComponent* component) const;
 
     SbomInventoryHeader header_;
     DArray<SbomComponent*> components_;
@@ -144,8 +156,9 @@ void SplitProgramPath(const char* path, DString& fileName, DString& subpath);
 void CopySizedRecord(void* target, const void* source, int defaultSize);
 
 // Format 0 appends the text listing of a private copy of source with the maker's notice;
-// format 1 replaces out by its CycloneDX document; other formats write nothing.
-void WriteComponentInventory(DString& out, const SbomInventoryHeader& source, int format);
+// format 1 replaces out by its CycloneDX document; other formats write nothing. false, with out
+// unchanged, when source nests deeper than kMaxComponentNesting.
+bool WriteComponentInventory(DString& out, const SbomInventoryHeader& source, int format);
 
 // The maker and release texts of the inventory.
 extern const char kMakerName[];

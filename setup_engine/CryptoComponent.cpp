@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+// The version of the Crypto++ headers the build compiles against; a build without them (the
+// host's) knows no version.
+#if __has_include(<cryptopp/config_ver.h>)
+#include <cryptopp/config_ver.h>
+#endif
+
 namespace {
 
 CryptoModuleNode* gFirstModule = nullptr;
@@ -62,14 +68,19 @@ SbomComponent* AddCryptoComponent(CComponentInventory& inventory, int parentInde
     GithubPackageUrl url;
     url.owner = "weidai11";
     url.repository = "cryptopp";
-    url.major = 8;
-    url.minor = 9;
+    SbomComponent fields{};
+#ifdef CRYPTOPP_VERSION
+    // CRYPTOPP_VERSION is major, minor and revision as three decimal digits (870 is 8.7.0).
+    url.major = CRYPTOPP_VERSION / 100;
+    url.minor = CRYPTOPP_VERSION / 10 % 10;
+    url.third = CRYPTOPP_VERSION % 10;
     url.hasVersion = true;
     url.formatWithTag("CRYPTOPP_", "_", 3);
-
-    SbomComponent fields{};
+    fields.version = {static_cast<int32>(url.major), static_cast<int32>(url.minor), static_cast<int32>(url.third), 0, 1};
+#else
+    url.format(nullptr);
+#endif
     fields.name = "Crypto++ subset";
-    fields.version = {8, 9, 0, 0, 1};
     fields.description = description.str();
     fields.purl = url.text.str();
     fields.licenseId = "BSL-1.0";

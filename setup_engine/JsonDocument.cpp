@@ -5,10 +5,11 @@
 
 namespace {
 
-void WriteSiblings(const JsonNode* node, DString& out, int depth, bool inlineValue, int level);
+bool WriteSiblings(const JsonNode* node, DString& out, int depth, bool inlineValue, int level);
 
-// node alone (not its older siblings). level counts the containers entered so far.
-void WriteOneNode(const JsonNode* node, DString& out, int depth, bool inlineValue, int level)
+// node alone (not its older siblings). level counts the containers entered so far; false when a
+// container would go deeper than kMaxJsonDepth.
+bool WriteOneNode(const JsonNode* node, DString& out, int depth, bool inlineValue, int level)
 {
     if (!inlineValue)
         AppendIndent(out, depth);
@@ -17,43 +18,42 @@ void WriteOneNode(const JsonNode* node, DString& out, int depth, bool inlineValu
         AppendJsonString(out, node->name.str(), node->name.length());
         out.append(": ");
         if (node->child)
-            WriteSiblings(node->child, out, depth, true, level);
-        else
-            node->writeValue(out);
-        break;
+            return WriteSiblings(node->child, out, depth, true, level);
+        node->writeValue(out);
+        return true;
     case kJsonObject:
     case kJsonArray: {
-        if (level >= kMaxJsonDepth) {
-            out.append("null");
-            break;
-        }
+        if (level >= kMaxJsonDepth)
+            return false;
         const bool object = node->kind == kJsonObject;
         out.append(object ? " { " : " [ ");
         out.append('\n');
-        if (node->child)
-            WriteSiblings(node->child, out, object ? depth + 1 : depth, false, level + 1);
+        if (node->child && !WriteSiblings(node->child, out, object ? depth + 1 : depth, false, level + 1))
+            return false;
         out.append('\n');
         AppendIndent(out, depth);
         out.append(object ? " } " : " ] ");
-        break;
+        return true;
     }
     default:
         node->writeValue(out);
-        break;
+        return true;
     }
 }
 
 // node and its older siblings, oldest first; the sibling chain is walked, not recursed.
-void WriteSiblings(const JsonNode* node, DString& out, int depth, bool inlineValue, int level)
+bool WriteSiblings(const JsonNode* node, DString& out, int depth, bool inlineValue, int level)
 {
     DArray<const JsonNode*> chain(16);
     for (const JsonNode* n = node; n; n = n->next)
         chain.append(n);
     for (int i = chain.count() - 1; i >= 0; --i) {
-        WriteOneNode(chain[i], out, depth, i == 0 ? inlineValue : false, level);
+        if (!WriteOneNode(chain[i], out, depth, i == 0 ? inlineValue : false, level))
+            return false;
         if (i > 0)
             out.append(",\n");
     }
+    return true;
 }
 
 } // namespace
@@ -101,13 +101,12 @@ void JsonNode::writeValue(DString& out) const
     }
 }
 
-void WriteJsonNode(const JsonNode* node, DString& out, int depth, bool inlineValue)
+bool WriteJsonNode(const JsonNode* node, DString& out, int depth, bool inlineValue)
 {
-    if (node)
-        WriteSiblings(node, out, depth, inlineValue, 0);
+    return !node || WriteSiblings(node, out, depth, inlineValue, 0);
 }
 
-CJsonDocument::CJsonDocument() : nodes_(nullptr, 64, 16) {}
+CJsonDocument::CJsonDocument() : nodes_(64, 16) {}
 
 JsonNode* CJsonDocument::newNode(int kind)
 {
@@ -190,9 +189,11 @@ JsonNode* CJsonDocument::addStringArrayMember(JsonNode* parent, const char* name
     return array;
 }
 
-const DString& CJsonDocument::print(const JsonNode* root)
+bool CJsonDocument::print(const JsonNode* root)
 {
     output_.clear();
-    WriteJsonNode(root, output_, 0, false);
-    return output_;
+    if (WriteJsonNode(root, output_, 0, false))
+        return true;
+    output_.clear();
+    return false;
 }

@@ -2,8 +2,8 @@
 // CJsonDocument: a small JSON tree builder whose nodes live in a segmented store of the document
 // (they never move and all go with the document), and WriteJsonNode, which prints a tree with a
 // fixed layout of blanks and line breaks. The output is always valid JSON: strings are escaped
-// (quotes, backslashes and control characters) and nesting deeper than kMaxJsonDepth is printed
-// as null instead of being followed.
+// (quotes, backslashes and control characters), and a tree nested deeper than kMaxJsonDepth is
+// refused rather than printed.
 
 #include "DSegmentedArray.h"
 #include "DString.h"
@@ -15,7 +15,7 @@ struct SbomAnnotation;
 enum JsonNodeKind { kJsonObject = 1, kJsonElement = 2, kJsonMember = 3, kJsonArray = 4 };
 enum JsonValueKind { kJsonNull = 1, kJsonString = 2, kJsonObjectValue = 3, kJsonNumber = 4 };
 
-// Containers nested deeper than this are written as null.
+// The most containers a printed tree nests; a deeper tree is not printed.
 const int kMaxJsonDepth = 64;
 
 struct JsonNode {
@@ -39,8 +39,19 @@ void AppendJsonString(DString& out, const char* text, int64 length);
 void AppendIndent(DString& out, int depth);
 
 // Appends node, after its older siblings (in insertion order, separated by ",\n"). inlineValue
-// leaves out the first indent (a member's value).
-void WriteJsonNode(const JsonNode* node, DString& out, int depth, bool inlineValue);
+// leaves out the first indent (a member's value). false, with out cut short, when containers nest
+// deeper than kMaxJsonDepth.
+bool WriteJsonNode(const JsonNode* node, DString& out, int depth, bool inlineValue);
+
+// The document's node store: a segment size below 16 (none given included) becomes 16, where the
+// library's segmented array would take 1024 for a size below 2.
+class JsonNodeStore : public DSegmentedArray<JsonNode> {
+public:
+    JsonNodeStore(int initialCount, int segmentSize)
+        : DSegmentedArray<JsonNode>(nullptr, initialCount, segmentSize < 16 ? 16 : segmentSize)
+    {
+    }
+};
 
 class CJsonDocument {
 public:
@@ -74,8 +85,9 @@ public:
     void writeComponent(JsonNode* object, const SbomComponent& component);
     void writeAnnotation(JsonNode* object, const SbomAnnotation& annotation);
 
-    // Clears the output and prints the tree of root into it.
-    const DString& print(const JsonNode* root);
+    // Clears the output and prints the tree of root into it; false, with an empty output, for a
+    // tree nested deeper than kMaxJsonDepth.
+    bool print(const JsonNode* root);
     const DString& output() const { return output_; }
     int nodeCount() const { return nodes_.count(); }
 
@@ -83,5 +95,5 @@ private:
     JsonNode* link(JsonNode* parent, JsonNode* node);
 
     DString output_;
-    DSegmentedArray<JsonNode> nodes_;
+    JsonNodeStore nodes_;
 };

@@ -9,6 +9,11 @@
 #include "SetupPaths.h"
 #include "VersionImages.h"
 
+#include "UniqueHandle.h"
+
+#include <msi.h>
+#include <msiquery.h>
+
 #include <cwchar>
 
 namespace {
@@ -25,6 +30,29 @@ bool PackageExists(const wchar_t* path)
 {
     CFileStatus status;
     return GetFileStatusSafe(path, status);
+}
+
+struct MsiHandleTraits {
+    using Value = MSIHANDLE;
+    static Value empty() { return 0; }
+    static void close(Value h) { MsiCloseHandle(h); }
+};
+using UniqueMsiHandle = UniqueHandle<MsiHandleTraits>;
+
+// The ProductCode property of a package file; empty when it cannot be read.
+CString ReadPackageProductCode(const wchar_t* packagePath)
+{
+    UniqueMsiHandle database;
+    UniqueMsiHandle view;
+    UniqueMsiHandle record;
+    if (MsiOpenDatabaseW(packagePath, MSIDBOPEN_READONLY, database.put()) != ERROR_SUCCESS ||
+        MsiDatabaseOpenViewW(database.get(), L"SELECT `Value` FROM `Property` WHERE `Property`='ProductCode'",
+                             view.put()) != ERROR_SUCCESS ||
+        MsiViewExecute(view.get(), 0) != ERROR_SUCCESS || MsiViewFetch(view.get(), record.put()) != ERROR_SUCCESS)
+        return CString();
+    wchar_t code[64] = {};
+    DWORD size = 64;
+    return MsiRecordGetStringW(record.get(), 1, code, &size) == ERROR_SUCCESS ? CString(code) : CString();
 }
 
 int RunMsiexec(const CString& arguments, const wchar_t* workingFolder)
@@ -50,9 +78,7 @@ CString BuildInstallArguments(unsigned flags, const CString& packagePath, const 
     else if (flags & 0x20)
         arguments += L" /qb ";
     arguments += L"/i " + QuotedIfNeeded(packagePath);
-    CString logPath;
-    GetSetupLogPath(logPath, CString(L"_") + editionWord + L"MSI");
-    arguments += L" /l " + QuotedIfNeeded(logPath);
+    arguments += SetupLogArgument(CString(L"_") + editionWord + L"MSI");
     arguments += L" KRVSETUP=1";
     if (!installFolder.IsEmpty())
         arguments += L" INSTALLDIR=" + QuotedIfNeeded(installFolder);
@@ -127,15 +153,25 @@ void CSetupState::copyExtraFiles()
             DebugLog(L"Extra file refused (names must stay inside their folders): ", sourceName, targetName);
             continue;
         }
-        const CString source = JoinSetupPath(setupFolder, sourceName);
         for (const CMsiProductInfo* product : {&brelvinProduct, &mavrithProduct}) {
-            if (Utf8(product->InstallLocation).isBlank())
-                continue;
-            const CString target = JoinSetupPath(product->InstallLocation, targetName);
-            DebugLog(L"Copy extra file: ", source, CString(L" --> ") + target);
-            CopyFileOverridingReadOnly(source, target);
+            if (!Utf8(product->InstallLocation).isBlank())
+                CopyExtraFile(setupFolder, sourceName, product->InstallLocation, targetName);
         }
     }
+}
+
+bool CopyExtraFile(const wchar_t* setupFolder, const wchar_t* sourceName, const wchar_t* productFolder,
+                   const wchar_t* targetName)
+{
+    const CString source = JoinSetupPath(setupFolder, sourceName);
+    const CString target = JoinSetupPath(productFolder, targetName);
+    // A link would copy another file than the one named, or write somewhere else.
+    if (!IsPlainFileInFolder(setupFolder, sourceName) || !HasNoLinkBelow(productFolder, targetName)) {
+        DebugLog(L"Extra file refused (a file inside its folder, through no link): ", source, target);
+        return false;
+    }
+    DebugLog(L"Copy extra file: ", source, CString(L" --> ") + target);
+    return CopyFileOverridingReadOnly(source, target);
 }
 
 void CSetupState::refreshInstallStatus()
@@ -241,9 +277,7 @@ unsigned DoUninstall(const CSetupState& state, unsigned flags)
 int UninstallProductCode(const wchar_t* productCode, unsigned flags)
 {
     DebugLog(L"Uninstalling product code: ", productCode);
-    CString logPath;
-    GetSetupLogPath(logPath, L"_Uninstall");
-    CString arguments = CString(L" /x ") + productCode + L" /l " + QuotedIfNeeded(logPath);
+    CString arguments = CString(L" /x ") + productCode + SetupLogArgument(L"_Uninstall");
     arguments += (flags & kQuietUninstall) ? L" /q" : L" /qb";
     DebugLog(L"Executing Uninstall command", arguments);
     const int result = RunMsiexec(arguments, nullptr);
@@ -282,13 +316,17 @@ int RepairPackage(const wchar_t* packagePath)
 {
     if (!PackageExists(packagePath))
         return 2;
+    // A reinstall of a product that is not installed installs nothing and still answers 0.
+    const CString productCode = ReadPackageProductCode(packagePath);
+    if (productCode.IsEmpty() || MsiQueryProductStateW(productCode) != INSTALLSTATE_DEFAULT) {
+        DebugLog(L"Repair refused: the package's product is not installed: ", packagePath, productCode);
+        return ERROR_UNKNOWN_PRODUCT;
+    }
     DebugLog(L"Beginning /fvomus reinstall of ", packagePath);
-    CString logPath;
-    GetSetupLogPath(logPath, L"_Repair");
     // The property form of /fvomus: the same reinstall on Windows, and the form wine's msiexec
     // carries out (its /f takes the package path for a product code).
-    const CString arguments =
-        CString(L" /i ") + QuotedIfNeeded(packagePath) + L" REINSTALL=ALL REINSTALLMODE=vomus /l " + QuotedIfNeeded(logPath);
+    const CString arguments = CString(L" /i ") + QuotedIfNeeded(packagePath) + L" REINSTALL=ALL REINSTALLMODE=vomus" +
+                              SetupLogArgument(L"_Repair");
     const int result = RunMsiexec(arguments, nullptr);
     DebugLog("Return value = ", result);
     return result;

@@ -54,7 +54,11 @@ void CJsonDocument::writeAnnotation(JsonNode* object, const SbomAnnotation& anno
         addStringElement(addArrayMember(organization, "url"), annotation.organizationUrl);
 }
 
-void CComponentInventory::writeCycloneDx(DString& out) const
+// The deepest component's innermost container (its licence object) stays within the printer's
+// limit: root, then an array and an object per nesting level, then four containers of its own.
+static_assert(1 + 2 * (kMaxComponentNesting + 1) + 3 < kMaxJsonDepth, "every inventory prints whole");
+
+bool CComponentInventory::writeCycloneDx(DString& out) const
 {
     CJsonDocument document;
     JsonNode* root = document.newNode(kJsonObject);
@@ -91,5 +95,8 @@ void CComponentInventory::writeCycloneDx(DString& out) const
         for (int i = 0; i < annotations_.count(); ++i)
             document.writeAnnotation(document.addObjectElement(list), *annotations_[i]);
     }
-    out = document.print(root);
+    if (!document.print(root))
+        return false;
+    out = document.output();
+    return true;
 }

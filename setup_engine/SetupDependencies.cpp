@@ -27,8 +27,12 @@ void LaunchCommand::run(bool wait)
     launcher.arguments = arguments;
     commandLine = QuotedIfNeeded(launcher.program) + L" " + arguments;
     DebugLog(L"Launch: ", commandLine);
-    if (!launcher.launch(false, nullptr)) {
-        launchError = launcher.lastError;
+    // The launcher gives any other extension ".exe": the file checked and named in the log would
+    // not be the file run, so only names it runs unchanged are started.
+    const DString programName = Utf8(launcher.program);
+    const bool runsUnchanged = programName.hasExtension("exe") || programName.hasExtension("bat");
+    if (!runsUnchanged || !launcher.launch(false, nullptr)) {
+        launchError = runsUnchanged ? launcher.lastError : ERROR_BAD_EXE_FORMAT;
         wchar_t text[64];
         swprintf(text, 64, L"%d (0x%x)", launchError, static_cast<unsigned>(launchError));
         DebugLog(L"   Launch failed, Error = ", text);
@@ -77,10 +81,11 @@ void InstallDependency(const wchar_t* sourceFolder, const ItemDependency& depend
         }
         installer = &dependency.exe64;
     }
-    // The installer is named by a configuration file: it must be a file inside the setup folder.
+    // The installer is named by a configuration file: it must be a file inside the setup folder,
+    // reached through no link.
     const CString name = Utf16(installer->str());
     const CString path = JoinSetupPath(sourceFolder, name);
-    if (!IsContainedName(name) || !IsPlainExistingFile(path)) {
+    if (!IsPlainFileInFolder(sourceFolder, name)) {
         DebugLog(L"    Dependency installer refused (not a file inside the setup folder): ", name);
         return;
     }

@@ -193,13 +193,27 @@ void GetSetupLogPath(CString& out, const wchar_t* suffix)
 {
     wchar_t temp[512];
     const DWORD length = GetTempPathW(512, temp);
-    out = length > 0 && length < 512 ? temp : L"";
-    if (out.IsEmpty() || (out.GetAt(out.GetLength() - 1) != L'\\'))
+    out.Empty();
+    // Without a temporary folder there is no log: a bare "\\" would put it in the drive's root.
+    if (length == 0 || length >= 512)
+        return;
+    const DWORD attributes = GetFileAttributesW(temp);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    out = temp;
+    if (out.GetAt(out.GetLength() - 1) != L'\\')
         out += L'\\';
     out += L"Korvane_Setup";
     if (suffix)
         out += suffix;
     out += L".log";
+}
+
+CString SetupLogArgument(const wchar_t* suffix)
+{
+    CString path;
+    GetSetupLogPath(path, suffix);
+    return path.IsEmpty() ? CString() : L" /l " + QuotedIfNeeded(path);
 }
 
 void FormatDate(CString& out, const SYSTEMTIME& time)

@@ -27,32 +27,6 @@ CString JoinSetupPath(const wchar_t* folder, const wchar_t* name)
     return path;
 }
 
-bool IsContainedName(const wchar_t* name)
-{
-    if (!name)
-        return false;
-    while (*name == L'/' || *name == L'\\')
-        ++name; // a leading separator is only the join's separator
-    if (!*name)
-        return false;
-    if (name[0] && name[1] == L':')
-        return false;
-    const wchar_t* part = name;
-    for (const wchar_t* p = name;; ++p) {
-        if (*p == L'/' || *p == L'\\' || *p == 0) {
-            const ptrdiff_t length = p - part;
-            if (length == 2 && part[0] == L'.' && part[1] == L'.')
-                return false;
-            if (*p == 0)
-                break;
-            part = p + 1;
-        } else if (*p == L':' || *p == L'?' || *p == L'*') {
-            return false; // streams, devices and wildcards
-        }
-    }
-    return true;
-}
-
 bool IsPlainExistingFile(const wchar_t* path)
 {
     const DWORD attributes = GetFileAttributesW(path);
@@ -65,4 +39,35 @@ CString QuotedIfNeeded(const wchar_t* text)
     DString quoted;
     QuoteIfNeeded(quoted, Utf8(text ? text : L"").str());
     return Utf16(quoted.str());
+}
+
+bool HasNoLinkBelow(const wchar_t* folder, const wchar_t* name)
+{
+    if (!IsContainedName(name))
+        return false;
+    CString path(folder);
+    const wchar_t* part = name;
+    while (*part == L'/' || *part == L'\\')
+        ++part;
+    for (const wchar_t* p = part;; ++p) {
+        if (*p != L'/' && *p != L'\\' && *p != 0)
+            continue;
+        if (p > part) {
+            path += L'\\';
+            path += CString(part, static_cast<int>(p - part));
+            const DWORD attributes = GetFileAttributesW(path);
+            if (attributes == INVALID_FILE_ATTRIBUTES)
+                return true; // nothing further exists, so no link either
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                return false;
+        }
+        if (*p == 0)
+            return true;
+        part = p + 1;
+    }
+}
+
+bool IsPlainFileInFolder(const wchar_t* folder, const wchar_t* name)
+{
+    return HasNoLinkBelow(folder, name) && IsPlainExistingFile(JoinSetupPath(folder, name));
 }

@@ -60,8 +60,9 @@ void CSetupState::chooseProduct()
         const CString name = Utf16(item.packageName.str());
         const CString candidate = JoinSetupPath(setupFolder, name);
         CFileStatus status;
-        // The package name comes from a file of the setup folder: it must stay inside that folder.
-        if (IsContainedName(name) && IsPlainExistingFile(candidate) && GetFileStatusSafe(candidate, status)) {
+        // The package name comes from a file of the setup folder: it must be a file inside that
+        // folder, reached through no link.
+        if (IsPlainFileInFolder(setupFolder, name) && GetFileStatusSafe(candidate, status)) {
             packagePath = candidate;
             DebugLog(L"  Product to install: ", packagePath);
             productChosen = true;

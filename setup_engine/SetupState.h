@@ -101,11 +101,16 @@ int UninstallProductCode(const wchar_t* productCode, unsigned flags);
 int UninstallBrelvin(unsigned flags);
 int UninstallMavrith(unsigned flags);
 int UninstallQuellet(unsigned flags);
-// The exit code of msiexec; 2 when the package does not exist.
+// The exit code of msiexec; 2 when the package does not exist, ERROR_UNKNOWN_PRODUCT (1605, as
+// msiexec answers) when its product is not installed.
 int RepairPackage(const wchar_t* packagePath);
 uint32 RemoveSettingsKeys();
 uint32 RemoveUpdatesKeys();
 bool CopyFileOverridingReadOnly(const wchar_t* source, const wchar_t* target);
+// Copies sourceName of the setup folder to targetName in a product folder: refused (false, logged)
+// unless the source is a file inside its folder and neither path goes through a link.
+bool CopyExtraFile(const wchar_t* setupFolder, const wchar_t* sourceName, const wchar_t* productFolder,
+                   const wchar_t* targetName);
 void UpdateFile(const wchar_t* targetFolder, const wchar_t* sourceFolder, const wchar_t* name);
 bool ClearReadOnlyAttribute(const wchar_t* path);
 // The msiexec arguments of an install of packagePath (for the log and the tests).

@@ -2,6 +2,10 @@
 #include "CryptoComponent.h"
 #include "JsonDocument.h"
 
+#ifdef _WIN32
+#include <cryptopp/cryptlib.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -185,6 +189,66 @@ TEST(ComponentInventory, BomReferencesAreUnique)
     EXPECT_EQ(refs.size(), std::set<std::string>(refs.begin(), refs.end()).size());
 }
 
+// A program component and, beside it, a chain of components nested as deep as allowed.
+void AddDeepestChain(CComponentInventory& inventory)
+{
+    inventory.addComponent(Fields("program"), -1);
+    int parent = -1;
+    for (int i = 0; i <= kMaxComponentNesting; ++i) {
+        const SbomComponent* added = inventory.addComponent(Fields("level"), parent);
+        ASSERT_NE(nullptr, added) << i;
+        parent = added->index;
+    }
+}
+
+TEST(ComponentInventory, NestingDeeperThanTheLimitIsRefused)
+{
+    CComponentInventory inventory;
+    AddDeepestChain(inventory);
+    const int count = inventory.count();
+    EXPECT_EQ(nullptr, inventory.addComponent(Fields("too deep"), count - 1));
+    EXPECT_EQ(count, inventory.count());
+    DString json;
+    ASSERT_TRUE(inventory.writeCycloneDx(json));
+    EXPECT_EQ(std::string::npos, std::string(json.str()).find("null"));
+    int levels = 0;
+    for (size_t at = std::string(json.str()).find("\"level\""); at != std::string::npos;
+         at = std::string(json.str()).find("\"level\"", at + 1))
+        ++levels;
+    EXPECT_EQ(kMaxComponentNesting + 1, levels);
+
+    // An outside inventory read through its header: at the limit it is copied, one level deeper
+    // (also through the attach point) or 100,000 levels deep it is refused whole.
+    const int depths[] = {kMaxComponentNesting + 1, kMaxComponentNesting + 2, 100000};
+    for (int depth : depths) {
+        std::vector<SbomComponent> records(static_cast<size_t>(depth), Fields("n"));
+        std::vector<SbomComponent*> pointers;
+        for (int i = 0; i < depth; ++i) {
+            records[static_cast<size_t>(i)].structSize = sizeof(SbomComponent);
+            records[static_cast<size_t>(i)].index = i;
+            records[static_cast<size_t>(i)].parentIndex = i - 1;
+            pointers.push_back(&records[static_cast<size_t>(i)]);
+        }
+        SbomInventoryHeader source{};
+        source.structSize = sizeof source;
+        source.components = pointers.data();
+        source.count = depth;
+        const bool fits = depth <= kMaxComponentNesting + 1;
+        CComponentInventory target;
+        target.addComponent(Fields("host"), -1);
+        EXPECT_EQ(fits, target.copyFrom(source, -1)) << depth;
+        EXPECT_EQ(fits ? depth + 1 : 1, target.count()) << depth;
+        CComponentInventory attached;
+        attached.addComponent(Fields("host"), -1);
+        EXPECT_FALSE(attached.copyFrom(source, 0)) << depth; // the host adds one level
+        EXPECT_EQ(1, attached.count());
+        DString out("kept");
+        EXPECT_EQ(fits, WriteComponentInventory(out, source, 1)) << depth;
+        if (!fits)
+            EXPECT_STREQ("kept", out.str());
+    }
+}
+
 TEST(ComponentInventory, CopySizedRecordTakesTheSmallerSize)
 {
     struct Small {
@@ -225,7 +289,21 @@ TEST(CryptoComponentNote, ModulesPackageUrlAndComponent)
     const std::string description = crypto->description;
     EXPECT_NE(std::string::npos, description.find("modules: sha.cpp, rdtables.cpp, queue.cpp"));
     EXPECT_EQ(description.size() - std::strlen("allocate.cpp"), description.rfind("allocate.cpp"));
-    EXPECT_STREQ("pkg:github/weidai11/cryptopp@CRYPTOPP_8_9_0", crypto->purl);
+#ifdef _WIN32
+    // The version of the library that is linked in, as the library itself reports it.
+    const int linked = CryptoPP::LibraryVersion();
+    EXPECT_TRUE(crypto->version.hasVersion);
+    EXPECT_EQ(linked / 100, crypto->version.major);
+    EXPECT_EQ(linked / 10 % 10, crypto->version.minor);
+    EXPECT_EQ(linked % 10, crypto->version.third);
+    const std::string tag = "@CRYPTOPP_" + std::to_string(linked / 100) + "_" + std::to_string(linked / 10 % 10) +
+                            "_" + std::to_string(linked % 10);
+    EXPECT_EQ("pkg:github/weidai11/cryptopp" + tag, std::string(crypto->purl));
+#else
+    // A build without the library knows no version of it.
+    EXPECT_FALSE(crypto->version.hasVersion);
+    EXPECT_STREQ("pkg:github/weidai11/cryptopp", crypto->purl);
+#endif
     EXPECT_STREQ("BSL-1.0", crypto->licenseId);
 
     GithubPackageUrl url;
@@ -239,6 +317,24 @@ TEST(CryptoComponentNote, ModulesPackageUrlAndComponent)
     EXPECT_STREQ("pkg:github/someowner/repo@V8.9.1", url.formatWithTag("V", ".", 2));
     EXPECT_STREQ("pkg:github/someowner/repo", url.format(" "));
 }
+
+#ifdef _WIN32
+// The threads library is listed under the compiler's run-time with no licence of the compiler's.
+TEST(ComponentInventory, CompilerRunTimeAndItsThreadsLibrary)
+{
+    CComponentInventory inventory;
+    const SbomComponent* compiler = inventory.addCompilerComponent();
+    ASSERT_EQ(2, inventory.count());
+    EXPECT_EQ(std::string::npos, std::string(compiler->description).find("winpthreads"));
+    const SbomComponent* threads = inventory.component(1);
+    EXPECT_STREQ("winpthreads", threads->name);
+    EXPECT_EQ(compiler->index, threads->parentIndex);
+    EXPECT_TRUE(threads->version.hasVersion);
+    EXPECT_STREQ("", threads->licenseId);
+    EXPECT_STREQ("", threads->licenseName);
+    EXPECT_STREQ("", threads->licenseUrl);
+}
+#endif
 
 #ifndef _WIN32
 // The written documents against the published CycloneDX 1.5 schema (python3-jsonschema): true when
@@ -284,8 +380,13 @@ TEST(ComponentInventory, BillOfMaterialsValidatesAgainstCycloneDx15)
     CComponentInventory empty;
     DString emptyJson;
     empty.writeCycloneDx(emptyJson);
+    CComponentInventory deep;
+    AddDeepestChain(deep);
+    DString deepJson;
+    deep.writeCycloneDx(deepJson);
     std::string message;
-    EXPECT_TRUE(ValidateAgainstTheSchema({&json, &emptyJson}, message)) << message << json.str() << emptyJson.str();
+    EXPECT_TRUE(ValidateAgainstTheSchema({&json, &emptyJson, &deepJson}, message))
+        << message << json.str() << emptyJson.str() << deepJson.str();
 
     // The check itself refuses a document the schema does not allow.
     DString broken(json);

@@ -7,7 +7,11 @@
 
 namespace {
 
-std::string Print(CJsonDocument& document, const JsonNode* root) { return document.print(root).str(); }
+std::string Print(CJsonDocument& document, const JsonNode* root)
+{
+    EXPECT_TRUE(document.print(root));
+    return document.output().str();
+}
 
 TEST(JsonWriter, LayoutOfObjectsMembersAndArrays)
 {
@@ -105,23 +109,21 @@ TEST(JsonWriter, LongTextsAndManyNodesStayIntact)
     EXPECT_EQ(5000, std::count(out.begin(), out.end(), 'e'));
 }
 
-TEST(JsonWriter, NestingBeyondTheLimitIsWrittenAsNull)
+// A tree as deep as the limit prints whole; one level more is refused, never printed wrong.
+TEST(JsonWriter, NestingBeyondTheLimitIsRefused)
 {
     CJsonDocument document;
     JsonNode* root = document.newNode(kJsonObject);
     JsonNode* node = root;
-    for (int i = 0; i < kMaxJsonDepth + 10; ++i)
+    for (int i = 1; i < kMaxJsonDepth; ++i)
         node = document.addObjectMember(node, "o");
     const std::string out = Print(document, root);
-    size_t opened = 0;
-    for (char c : out)
-        opened += c == '{';
-    EXPECT_EQ(static_cast<size_t>(kMaxJsonDepth), opened);
-    EXPECT_NE(std::string::npos, out.find("\"o\": null"));
-    size_t closed = 0;
-    for (char c : out)
-        closed += c == '}';
-    EXPECT_EQ(opened, closed);
+    EXPECT_EQ(static_cast<size_t>(kMaxJsonDepth), static_cast<size_t>(std::count(out.begin(), out.end(), '{')));
+    EXPECT_EQ(std::string::npos, out.find("null"));
+
+    document.addObjectMember(node, "o");
+    EXPECT_FALSE(document.print(root));
+    EXPECT_TRUE(document.output().isEmpty());
 }
 
 } // namespace

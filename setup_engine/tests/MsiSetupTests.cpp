@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <string>
 
 namespace {
@@ -47,8 +49,34 @@ TEST(MsiSetup, InstallArguments)
     EXPECT_EQ(2, RepairPackage(L"C:\\no such folder\\none.msi"));
 }
 
+// Takes away what an install test leaves, also when it stops half-way: the product, the extra
+// file the engine copied beside it and the folders that then stay empty.
+struct InstalledTestPackage {
+    ~InstalledTestPackage()
+    {
+        for (const wchar_t* upgradeCode : {kMavrithUpgradeCode, kBrelvinUpgradeCode}) {
+            CMsiProductInfo product;
+            if (product.FindByUpgradeCode(upgradeCode))
+                UninstallProductCode(product.ProductCode, kQuietUninstall);
+        }
+        for (const wchar_t* productCode : {kBrelvinOldProductCode, kQuelletProductCode}) {
+            CMsiProductInfo product;
+            if (product.QueryProduct(productCode))
+                UninstallProductCode(productCode, kQuietUninstall);
+        }
+        if (folder.empty())
+            return;
+        DeleteFileW(Wide(folder + "\\bin\\extra.txt"));
+        RemoveDirectoryW(Wide(folder + "\\bin"));
+        RemoveDirectoryW(Wide(folder + "\\Help"));
+        RemoveDirectoryW(Wide(folder));
+    }
+    std::string folder;
+};
+
 TEST(MsiSetup, InstallRepairAndRemove)
 {
+    InstalledTestPackage cleanup;
     TestFolder folder;
     LogCapture capture(folder);
     const std::string msiSource = std::string(KRV_SETUP_MSI_DIR) + "/SetupTest.msi";
@@ -74,11 +102,18 @@ TEST(MsiSetup, InstallRepairAndRemove)
     ASSERT_FALSE(state.needsProductChoice());
     ASSERT_FALSE(state.mavrithProduct.installed) << "a test package is still installed";
 
+    // A repair of a product that is not installed fails and installs nothing.
+    EXPECT_EQ(1605, RepairPackage(state.packagePath));
+    EXPECT_EQ(1, capture.count("Repair refused: the package's product is not installed"));
+    state.refreshInstallStatus();
+    ASSERT_FALSE(state.mavrithProduct.installed);
+
     state.install(0);
     state.refreshInstallStatus();
     ASSERT_TRUE(state.mavrithProduct.installed);
     const std::string installFolder = Utf8(state.mavrithProduct.InstallLocation).str();
     ASSERT_FALSE(installFolder.empty());
+    cleanup.folder = installFolder;
     EXPECT_GT(TestFolder::ReadBytes(LogFile(L"_MavrithMSI")).size(), 0u);
     EXPECT_EQ("extra", TestFolder::ReadBytes(installFolder + "\\bin\\extra.txt"));
     EXPECT_EQ(1, capture.count("Extra file refused"));
@@ -118,6 +153,56 @@ TEST(MsiSetup, InstallRepairAndRemove)
     EXPECT_FALSE(IsPlainExistingFile(Wide(folder.file("private\\LicenseAssent.txt"))));
     value.clear();
     EXPECT_NE(0, ReadRegistryString(HKEY_CURRENT_USER, kProductKey, "LicenseAssent", value));
+}
+
+// The family's other products, each found and removed by its own code: the Brelvin product by its
+// upgrade code or, for old releases, its product code, the Quellet product by its product code.
+TEST(MsiSetup, OtherFamilyProductsAreUninstalled)
+{
+    InstalledTestPackage cleanup;
+    struct Case {
+        const char* package;
+        unsigned flag;
+        CMsiProductInfo CSetupState::*record;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"SetupTestBrelvin.msi", kUninstallBrelvin, &CSetupState::brelvinProduct, "Found version 7.21 or later"},
+        {"SetupTestBrelvinOld.msi", kUninstallBrelvin, &CSetupState::brelvinProduct, "Found version 7.20 or earlier"},
+        {"SetupTestQuellet.msi", kUninstallQuellet, &CSetupState::quelletProduct, "Uninstalling product code: "},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        LogCapture capture(folder);
+        LaunchCommand install;
+        install.program = L"msiexec.exe";
+        install.systemProgram = true;
+        install.arguments = L"/i " + QuotedIfNeeded(Wide(std::string(KRV_SETUP_MSI_DIR) + "/" + c.package)) + L" /qn";
+        install.run(true);
+        ASSERT_EQ(0, install.exitCode) << c.package;
+        CSetupState state;
+        state.refreshInstallStatus();
+        ASSERT_TRUE((state.*c.record).installed) << c.package;
+        cleanup.folder = Utf8((state.*c.record).InstallLocation).str();
+
+        DoUninstall(state, kUninstallMavrith | kQuietUninstall); // not this product: it stays
+        state.refreshInstallStatus();
+        EXPECT_TRUE((state.*c.record).installed) << c.package;
+        DoUninstall(state, c.flag | kQuietUninstall);
+        state.refreshInstallStatus();
+        EXPECT_FALSE((state.*c.record).installed) << c.package;
+        EXPECT_EQ(1, capture.count(c.found)) << c.package;
+    }
+}
+
+// Runs after the install tests: nothing of them stays behind.
+TEST(MsiSetup, InstallLeavesNothingBehind)
+{
+    wchar_t programFiles[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, programFiles, CSIDL_PROGRAM_FILES, FALSE));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(JoinSetupPath(programFiles, L"Korvane Setup Test")));
+    CMsiProductInfo product;
+    EXPECT_FALSE(product.FindByUpgradeCode(kMavrithUpgradeCode));
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "DPtrArray.h"
 #include "DSegmentedArray.h"
 #include "DString.h"
+#include "JsonDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -70,6 +73,46 @@ TEST(InventoryArrays, SegmentedRecordsAreConstructedAndNeverMove)
     store.freeAll();
     EXPECT_EQ(0, store.count());
     EXPECT_EQ(0, store.capacity());
+}
+
+// The node store's own segment-size rule beside the library's: below 16 becomes 16 here, while
+// the library's array takes 1024 for a size below 2.
+TEST(InventoryArrays, NodeStoreSegmentSizes)
+{
+    struct Case {
+        int requested;
+        int store;
+        int library;
+    };
+    const Case cases[] = {{0, 16, 1024}, {1, 16, 1024}, {5, 16, 16}, {16, 16, 16}, {40, 40, 40}};
+    for (const Case& c : cases) {
+        JsonNodeStore store(64, c.requested);
+        EXPECT_EQ(c.store, store.segmentSize()) << c.requested;
+        EXPECT_EQ((64 + c.store - 1) / c.store, store.segmentCount()) << c.requested;
+        DSegmentedArray<JsonNode> library(nullptr, 64, c.requested);
+        EXPECT_EQ(c.library, library.segmentSize()) << c.requested;
+    }
+    JsonNodeStore store(64, 0);
+    for (int i = 0; i < 64; ++i)
+        store.appendNew();
+    EXPECT_EQ(4, store.segmentCount());
+    store.appendNew();
+    EXPECT_EQ(5, store.segmentCount());
+}
+
+TEST(InventoryArrays, AddSegmentsAddsConstructedRecords)
+{
+    DSegmentedArray<Record> store(nullptr, 2, 16);
+    ASSERT_EQ(1, store.segmentCount());
+    ASSERT_TRUE(store.addSegments(2));
+    EXPECT_EQ(3, store.segmentCount());
+    EXPECT_EQ(48, store.capacity());
+    EXPECT_EQ(3, store.at(47)->value);
+    EXPECT_TRUE(store.addSegments(0));
+    EXPECT_EQ(3, store.segmentCount());
+    EXPECT_FALSE(store.addSegments(INT_MAX));
+    EXPECT_EQ(3, store.segmentCount());
+    EXPECT_EQ(0, store.count());
 }
 
 TEST(InventoryArrays, AssignCopiesRecordsAndTheFillDefault)

@@ -176,6 +176,9 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
     ASSERT_TRUE(CopyFileW(JoinSetupPath(system, L"cmd.exe"), Wide(folder.file("installer.exe")), FALSE));
+    // A plain file without extension beside it: the name checked must be the name run.
+    TestFolder::WriteBytes(folder.file("installer"), "text");
+    TestFolder::WriteBytes(folder.file("installer.txt"), "text");
     ThrowawayKey key;
     ASSERT_TRUE(key.created());
     const std::string keyPath = "HKEY_CURRENT_USER\\" + key.path();
@@ -189,6 +192,7 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
     const Case cases[] = {
         {"2.0", "installer.exe", true}, {"1.9.9.9", "installer.exe", false}, {"1.9", "installer.exe", false},
         {"", "installer.exe", true},    {"2.0", "..\\installer.exe", false},  {"2.0", "C:\\windows\\system32\\cmd.exe", false},
+        {"2.0", "installer", false},    {"2.0", "installer.txt", false},
     };
     for (const Case& c : cases) {
         DeleteFileW(Wide(folder.file("marker.txt")));
@@ -204,6 +208,10 @@ TEST(SetupDependencies, InstallerRunsOnlyWhenTheVersionIsTooLowAndOnlyFromTheSet
     }
     EXPECT_EQ(2, capture.count("Version requirement satisfied"));
     EXPECT_EQ(2, capture.count("installer refused"));
+    // The refused launch names the file that was checked, not another one.
+    EXPECT_EQ(1, capture.count(folder.file("installer") + "\" /c echo"));
+    EXPECT_EQ(2, capture.count("Launch failed, Error = "));
+    EXPECT_EQ(2, capture.count("(0xc1)")); // ERROR_BAD_EXE_FORMAT
 }
 
 TEST(SetupDependencies, LaunchQuotesTheProgramAndRefusesRelativeNames)
@@ -238,9 +246,68 @@ TEST(SetupPaths, ContainedNames)
         {L"a.exe", true},   {L"sub\\a.exe", true}, {L"\\a.exe", true},     {L"..\\a.exe", false},
         {L"a\\..\\..\\b", false}, {L"C:\\a.exe", false}, {L"\\\\server\\a", true}, {L"a.exe:stream", false},
         {L"", false},       {nullptr, false},      {L"...\\a", true},
+        // Device names, alone, with an extension, in a folder part or with blanks before the dot.
+        {L"nul", false},    {L"CON", false},       {L"con.txt", false},    {L"sub\\aux", false},
+        {L"prn\\a.exe", false}, {L"com1.exe", false}, {L"LPT9 .log", false}, {L"nul ", false},
+        {L"conout$", false}, {L"com\x00b9", false}, {L"null.txt", true},  {L"com10", true},
+        {L"lpt", true},     {L"console.exe", true}, {L"a.nul", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.contained, IsContainedName(c.name)) << (c.name ? Utf8(c.name).str() : "null");
+}
+
+// The build's setup folder with a folder link (linkdir links to realdir): nothing is run, chosen
+// or copied through it, while the same names without the link are.
+TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
+{
+    const std::string setup = KRV_SETUP_LINK_DIR;
+    const CString folder = Wide(setup);
+    const DWORD link = GetFileAttributesW(Wide(setup + "\\linkdir"));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
+    ASSERT_TRUE(link & FILE_ATTRIBUTE_REPARSE_POINT) << "the build planted no link";
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_TRUE(CopyFileW(JoinSetupPath(system, L"cmd.exe"), Wide(setup + "\\realdir\\inner.exe"), FALSE));
+    TestFolder::WriteBytes(setup + "\\realdir\\real.msi", "x");
+
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    const Case installers[] = {{"realdir\\inner.exe", true}, {"linkdir\\inner.exe", false}, {"linkdir/inner.exe", false}};
+    for (const Case& c : installers) {
+        DeleteFileW(Wide(setup + "\\marker.txt"));
+        ItemDependency dependency;
+        dependency.exe64 = c.name;
+        dependency.args = "/c echo ran> marker.txt";
+        InstallDependency(folder, dependency);
+        EXPECT_EQ(c.taken, IsPlainExistingFile(Wide(setup + "\\marker.txt"))) << c.name;
+    }
+    DeleteFileW(Wide(setup + "\\marker.txt"));
+
+    const Case packages[] = {{"realdir\\real.msi", true}, {"linkdir\\real.msi", false}};
+    for (const Case& c : packages) {
+        TestFolder::WriteBytes(setup + "\\krvsetup_link.xml", std::string("<KorvaneSetup><Generate>1</Generate><ToInstall>") +
+                                                                  c.name + "</ToInstall></KorvaneSetup>");
+        CSetupState state;
+        state.initializeFolder(folder);
+        state.chooseProduct();
+        EXPECT_EQ(c.taken, !state.needsProductChoice()) << c.name;
+    }
+    DeleteFileW(Wide(setup + "\\krvsetup_link.xml"));
+
+    TestFolder product;
+    const CString productFolder = Wide(product.path());
+    EXPECT_TRUE(CopyExtraFile(folder, L"realdir\\real.msi", productFolder, L"copy.msi"));
+    EXPECT_EQ("x", TestFolder::ReadBytes(product.file("copy.msi")));
+    EXPECT_FALSE(CopyExtraFile(folder, L"linkdir\\real.msi", productFolder, L"linked.msi"));
+    EXPECT_FALSE(IsPlainExistingFile(Wide(product.file("linked.msi"))));
+    // A target reached through a link is refused too.
+    EXPECT_FALSE(CopyExtraFile(folder, L"realdir\\real.msi", folder, L"linkdir\\through.msi"));
+    EXPECT_FALSE(IsPlainExistingFile(Wide(setup + "\\realdir\\through.msi")));
+
+    DeleteFileW(Wide(setup + "\\realdir\\inner.exe"));
+    DeleteFileW(Wide(setup + "\\realdir\\real.msi"));
 }
 
 } // namespace

@@ -94,6 +94,7 @@ TEST(SetupLog, ListingsNamesAndTimes)
     EXPECT_EQ(CString(temp) + L"Korvane_Setup.log", logPath);
     GetSetupLogPath(logPath, L"_Repair");
     EXPECT_EQ(CString(temp) + L"Korvane_Setup_Repair.log", logPath);
+    EXPECT_EQ(L" /l \"" + logPath + L"\"", SetupLogArgument(L"_Repair"));
 
     SYSTEMTIME when{};
     when.wYear = 2025;
@@ -165,6 +166,25 @@ TEST(VersionImages, TextsAndVersionFiles)
     EngineVersionInfo engine{};
     EXPECT_FALSE(CallEngineVersionEntry("krv_no_such_engine.dll", engine, library));
     EXPECT_FALSE(CallEngineVersionEntry("kernel32.dll", engine, library)); // loaded, no version entry
+}
+
+// Without a temporary folder there is no log, and msiexec is given none: never one in a root.
+TEST(SetupLog, NoLogPathWithoutATemporaryFolder)
+{
+    TestFolder folder;
+    const std::wstring tooLong = L"C:\\" + std::wstring(600, L'x');
+    const CString missing = Utf16(folder.file("missing").c_str());
+    wchar_t saved[1024] = {};
+    const DWORD savedLength = GetEnvironmentVariableW(L"TMP", saved, 1024);
+    for (const wchar_t* temp : {missing.GetString(), tooLong.c_str()}) {
+        ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", temp));
+        CString logPath(L"old");
+        GetSetupLogPath(logPath, L"_Repair");
+        EXPECT_TRUE(logPath.IsEmpty()) << Utf8(logPath).str();
+        const CString arguments = BuildInstallArguments(0, L"C:\\p.msi", kMavrithEditionWord, L"");
+        EXPECT_EQ(CString(L"/i \"C:\\p.msi\" KRVSETUP=1"), arguments) << Utf8(arguments).str();
+    }
+    SetEnvironmentVariableW(L"TMP", savedLength > 0 && savedLength < 1024 ? saved : nullptr);
 }
 
 } // namespace
