@@ -1,5 +1,6 @@
 // The real packages of the build, installed, upgraded and removed by the prefix's msiexec.
 
+#include "BhoIdentity.h"
 #include "DRegistryKey.h"
 #include "FileAssociation.h"
 #include "FileSystem.h"
@@ -8,6 +9,7 @@
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
 #include "TestFolder.h"
+#include "ViewerInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,24 @@ StatusValues ReadStatus(bool view64)
     values.version = text.str();
     key.readDword("Is64Bit", &values.is64Bit);
     return values;
+}
+
+bool MachineKeyExists(const std::string& path, REGSAM view)
+{
+    DRegistryKey key;
+    return (view == KEY_WOW64_32KEY ? key.open32(HKEY_LOCAL_MACHINE, path.c_str())
+                                    : key.open64(HKEY_LOCAL_MACHINE, path.c_str())) == 0;
+}
+
+std::string BrowserHelperClassKey()
+{
+    return std::string("Software\\Classes\\CLSID\\") + DString(kBhoClsidText).str();
+}
+
+std::string BrowserHelperKey()
+{
+    return std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\") +
+           DString(kBhoClsidText).str();
 }
 
 // Every related product removed before and after each test.
@@ -172,4 +192,49 @@ TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
     EXPECT_EQ(text.find("Uninstalling version"), std::string::npos) << text;
     EXPECT_NE(text.find("Installation error: "), std::string::npos) << text;
     EXPECT_STREQ(current.installedVersionsText.get().str(), "1.21.0");
+}
+
+TEST_F(MsiPackages, InstallEnablesAndAnUpgradeByMsiexecReplacesTheViewersCopy)
+{
+    PackageTestViewer viewer;
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+    EXPECT_TRUE(MachineKeyExists(BrowserHelperClassKey(), KEY_WOW64_64KEY));
+    EXPECT_TRUE(MachineKeyExists(BrowserHelperKey(), KEY_WOW64_64KEY));
+    // A copy left over from the old version would now show by its time.
+    SetModifiedFrom(viewer.PluginCopy(), viewer.PluginCopy(), -86400);
+
+    ASSERT_EQ(Install(Package(KRV_NEXT_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    EXPECT_EQ(InstalledVersions(), "1.21.0");
+    EXPECT_EQ(ReadStatus(true).version, "1.21.0");
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+}
+
+TEST_F(MsiPackages, UninstallByMsiexecLeavesNothingOfTheProduct)
+{
+    PackageTestViewer viewer;
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    ASSERT_TRUE(PathExists(viewer.PluginCopy()));
+    ASSERT_TRUE(PathExists(viewer.Whitelist()));
+    ASSERT_EQ(PolicyFlag("Acrobat Reader", "DC"), 1);
+    ASSERT_EQ(UserAgentTag(), 1);
+    const StatusValues status = ReadStatus(true);
+    ASSERT_TRUE(PathExists(status.installDir));
+
+    CMsiProductInfo record;
+    ASSERT_TRUE(record.FindByUpgradeCode(kPackageUpgradeCode));
+    ASSERT_EQ(Uninstall(record.ProductCode, L"", false), 0u);
+    EXPECT_EQ(InstalledVersions(), "Not installed");
+    EXPECT_FALSE(PathExists(viewer.PluginCopy()));
+    EXPECT_FALSE(PathExists(viewer.Whitelist()));
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
+    EXPECT_EQ(UserAgentTag(), -1);
+    EXPECT_FALSE(PathExists(status.installDir));
+    EXPECT_FALSE(PathExists("C:\\Program Files\\Korvane"));
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        EXPECT_FALSE(MachineKeyExists("Software\\Korvane Corp.", view));
+        EXPECT_FALSE(MachineKeyExists(BrowserHelperClassKey(), view));
+        EXPECT_FALSE(MachineKeyExists(BrowserHelperKey(), view));
+        EXPECT_FALSE(MachineKeyExists("Software\\Classes\\krvhitlume_cfg.Application", view));
+    }
 }
