@@ -147,6 +147,7 @@ TEST_F(MsiPackages, InstallUpgradeAndRemoveThe64BitPackage)
                  "Uninstalling version 1.20.1053\r\nOK\r\n"
                  "Installing new version...\r\nInstallation complete.\r\n");
     EXPECT_STREQ(installer.installedVersionsText.get().str(), "1.21.0");
+    EXPECT_TRUE(installer.UpgradeLeftOwnVersionOrNewer());
     EXPECT_EQ(ReadStatus(true).version, "1.21.0");
 
     ASSERT_TRUE(installer.UninstallAll());
@@ -165,6 +166,7 @@ TEST_F(MsiPackages, AutomaticUpgradeWithoutPackageKeepsTheInstalledVersion)
     ASSERT_TRUE(installer.WaitForJob(120000));
     EXPECT_STREQ(installer.statusText.get().str(), "Upgrading to newer version...\r\nInstaller not found\r\n");
     EXPECT_EQ(InstalledVersions(), "1.20.1053");
+    EXPECT_FALSE(installer.UpgradeLeftOwnVersionOrNewer());
 }
 
 TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
@@ -192,6 +194,8 @@ TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
     EXPECT_EQ(text.find("Uninstalling version"), std::string::npos) << text;
     EXPECT_NE(text.find("Installation error: "), std::string::npos) << text;
     EXPECT_STREQ(current.installedVersionsText.get().str(), "1.21.0");
+    // A newer version is what the upgrade asks for: it succeeded.
+    EXPECT_TRUE(current.UpgradeLeftOwnVersionOrNewer());
 }
 
 TEST_F(MsiPackages, InstallEnablesAndAnUpgradeByMsiexecReplacesTheViewersCopy)
