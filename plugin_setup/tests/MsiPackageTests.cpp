@@ -1,6 +1,7 @@
 // The real packages of the build, installed, upgraded and removed by the prefix's msiexec.
 
 #include "BhoIdentity.h"
+#include "ChildProcess.h"
 #include "DRegistryKey.h"
 #include "FileAssociation.h"
 #include "FileSystem.h"
@@ -9,6 +10,7 @@
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
 #include "TestFolder.h"
+#include "UniqueHandle.h"
 #include "ViewerInstallation.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +243,20 @@ TEST_F(MsiPackages, UninstallByMsiexecLeavesNothingOfTheProduct)
         EXPECT_FALSE(MachineKeyExists(BrowserHelperKey(), view));
         EXPECT_FALSE(MachineKeyExists("Software\\Classes\\krvhitlume_cfg.Application", view));
     }
+}
+
+TEST_F(MsiPackages, AFailedEnableKeepsTheInstallation)
+{
+    PackageTestViewer viewer;
+    // An older copy held open without sharing: the enabler cannot replace it and fails.
+    WriteFileBytes(viewer.PluginCopy(), "old copy");
+    SetModifiedFrom(viewer.PluginCopy(), WinePath(ViewerInstallation::PluginFile().c_str()), -86400);
+    UniqueFileHandle lock(CreateFileW(DWString(viewer.PluginCopy().c_str()).str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    lock.reset();
+    EXPECT_EQ(InstalledVersions(), "1.20.1053");
+    EXPECT_TRUE(ReadStatus(true).present);
+    EXPECT_EQ(ReadFileBytes(viewer.PluginCopy()), "old copy");
 }
