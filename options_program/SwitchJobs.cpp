@@ -7,9 +7,6 @@
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
 #include "ProgramDialogs.h"
-#include "VersionNumber.h"
-
-#include <cstring>
 
 bool WriteStatusReport(const char* fileName)
 {
@@ -36,20 +33,6 @@ bool Disable()
 {
     KrvHitlumePluginEnabler enabler;
     return enabler.Disable();
-}
-
-// Whether the last upgrade installed the package (its status says so) and a version at least
-// as new as the program's own is installed now.
-bool UpgradeSucceeded(const CMsiInstaller& installer)
-{
-    if (!std::strstr(installer.statusText.get().str(), "Installation complete."))
-        return false;
-    const DVersionNumber own = DVersionNumber::parse(installer.ownVersion.str());
-    for (int64 i = 0; i < installer.products.count(); ++i) {
-        if (!(DVersionNumber::parse(installer.products[i]->VersionString.GetString()) < own))
-            return true;
-    }
-    return false;
 }
 
 // Every installed version of the package uninstalled on this thread; succeeds when none is left.
@@ -79,7 +62,7 @@ bool RunUpgradeDialog(bool basicUi)
         DebugLog("The upgrade dialog could not be shown");
         return false;
     }
-    return UpgradeSucceeded(installer);
+    return installer.UpgradeLeftOwnVersionOrNewer();
 }
 
 // The dialogs that come with later parts of the program.

@@ -6,7 +6,7 @@
 
 // Carries out one switch; false when its job failed or is not available in this build.
 // "/remove" fails when a version stays installed; "/setup" and "/autosetup" unless the package was
-// installed and the program's own version (or a newer one) is installed afterwards.
+// found beside the program and the program's own version (or a newer one) is installed afterwards.
 bool RunSwitch(const SwitchAction& action);
 
 // The status report written to fileName (relative: against the current folder), replacing it.

@@ -13,6 +13,7 @@
 #include "TextCompare.h"
 #include "VersionNumber.h"
 
+#include <cstring>
 #include <memory>
 
 const wchar_t kPackageUpgradeCode[] = L"{BABAE3D1-A618-460A-AE15-76D217F8413E}";
@@ -20,6 +21,7 @@ const wchar_t kPackageUpgradeCode[] = L"{BABAE3D1-A618-460A-AE15-76D217F8413E}";
 namespace {
 
 const uint32 kNotStarted = 0xFFFFFFFF;
+const char kInstallerNotFound[] = "Installer not found";
 const wchar_t kPerUserEnvironment[] = L"ADOBE_READER_PLUGINS_9=c:\\Korvane_Temp";
 
 CMsiexecRunner*& CurrentRunner()
@@ -311,6 +313,18 @@ bool CMsiInstaller::Upgrade()
     return true;
 }
 
+bool CMsiInstaller::UpgradeLeftOwnVersionOrNewer() const
+{
+    if (std::strstr(statusText.get().str(), kInstallerNotFound))
+        return false;
+    const DVersionNumber own = DVersionNumber::parse(ownVersion.str());
+    for (int64 i = 0; i < products.count(); ++i) {
+        if (!(DVersionNumber::parse(products[i]->VersionString.GetString()) < own))
+            return true;
+    }
+    return false;
+}
+
 bool CMsiInstaller::UninstallAll()
 {
     if (!BeginJob())
@@ -327,7 +341,7 @@ void CMsiInstaller::RunUpgrade()
     if (!FileExists(DString(msiPath.GetString()).str())) {
         // Nothing to install: the installed versions stay.
         DebugLog("File not found");
-        AppendStatusLine("Installer not found");
+        AppendStatusLine(kInstallerNotFound);
         return;
     }
     UninstallOldVersions(*this, true);
@@ -383,7 +397,7 @@ void InstallNewVersion(CMsiInstaller& installer)
     installer.ChooseMsiPath();
     if (!FileExists(DString(installer.msiPath.GetString()).str())) {
         DebugLog("File not found");
-        installer.AppendStatusLine("Installer not found");
+        installer.AppendStatusLine(kInstallerNotFound);
         return;
     }
     installer.AppendStatusLine("Installing new version...");

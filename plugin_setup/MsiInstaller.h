@@ -74,6 +74,9 @@ public:
     bool Upgrade();
     // "Uninstalling...", every installed version uninstalled, "Uninstalling...Done".
     bool UninstallAll();
+    // After an upgrade: the package was found and a version at least as new as ownVersion is
+    // installed, whether the package installed it or refused to go over a newer one.
+    bool UpgradeLeftOwnVersionOrNewer() const;
 
     // Not busy and at least one related product.
     bool CanUninstall() const;

@@ -112,19 +112,15 @@ bool AdobePluginEnabler::Enable()
             AppendReportLine(product.displayName, "not installed");
         } else if (product.HasPlugin(pluginFile.str())) {
             AppendReportLine(product.displayName, "plug-in found");
+            // A copy older than the installed plug-in is replaced; an equal or newer one stays.
+            DString target;
+            if (product.is64Bit == status.Is64Bit && IsNewerFile(source.str(), PluginTarget(product, target).str()))
+                CopyPlugin(source, target, "Replaced older plugin: ");
         } else if (product.is64Bit != status.Is64Bit) {
             AppendReportLine(product.displayName, "installed plug-in incompatible (32-64)");
         } else {
             DString target;
-            product.ReadInstallPath(target);
-            target.appendPath("plug_ins");
-            target.appendPath(pluginFile.str());
-            if (UpdateFile(target.str(), source.str())) {
-                AppendReportLine("Added plugin: ", target.str());
-                AppendUniqueNoCase(status.InstalledPlugins, DWString(target.str()).str());
-            } else {
-                Fail("Unable to install", target.str());
-            }
+            CopyPlugin(source, PluginTarget(product, target), "Added plugin: ");
         }
     }
     if (!errorFlag) {
@@ -134,6 +130,24 @@ bool AdobePluginEnabler::Enable()
     if (!status.Write())
         Fail("Unable to record the plug-in status in", status.keyPath().str());
     return !errorFlag;
+}
+
+const DString& AdobePluginEnabler::PluginTarget(const AdobeProductInfo& product, DString& target) const
+{
+    product.ReadInstallPath(target);
+    target.appendPath("plug_ins");
+    target.appendPath(pluginFile.str());
+    return target;
+}
+
+void AdobePluginEnabler::CopyPlugin(const DString& source, const DString& target, const char* label)
+{
+    if (UpdateFile(target.str(), source.str())) {
+        AppendReportLine(label, target.str());
+        AppendUniqueNoCase(status.InstalledPlugins, DWString(target.str()).str());
+    } else {
+        Fail("Unable to install", target.str());
+    }
 }
 
 bool AdobePluginEnabler::Disable()

@@ -11,6 +11,8 @@
 #include "PluginRegistryStatus.h"
 #include "Types.h"
 
+struct AdobeProductInfo;
+
 class AdobePluginEnabler {
 public:
     // pluginFile "krvhitlume.api", then the status read (64-bit view, else 32-bit view, recorded
@@ -20,7 +22,8 @@ public:
 
     // Copies the plug-in file (from the recorded install folder, else from this program's folder)
     // into the plug_ins folder of each installed product from version 10 on (and DC) whose
-    // bitness matches the plug-in's; records the copies and Enabled. False on any failure.
+    // bitness matches the plug-in's, replacing a copy found there only when it is older
+    // (IsNewerFile); records the copies and Enabled. False on any failure.
     virtual bool Enable();
     // Deletes the recorded plug-in copies; a copy that cannot be deleted stays recorded and
     // Enabled keeps its value. False on any failure.
@@ -57,6 +60,13 @@ public:
 
 protected:
     void ReadStatus();
+
+private:
+    // target = the product's plug_ins folder joined with pluginFile.
+    const DString& PluginTarget(const AdobeProductInfo& product, DString& target) const;
+    // UpdateFile from source; a current target is reported under label and recorded, a failed
+    // copy fails the operation.
+    void CopyPlugin(const DString& source, const DString& target, const char* label);
 };
 
 class KrvHitlumePluginEnabler : public AdobePluginEnabler {
@@ -91,9 +101,12 @@ struct DFileFindInfo {
     bool read(const wchar_t* path);
 };
 
-// Copies source over target unless the target exists and the source is not newer (whole
-// seconds, UTC). True when the target is now current; false without a source or when the copy
-// fails.
+// Whether source would replace target: true when the target is missing; else by file version
+// when both files have one and they differ, otherwise by modification time (whole seconds, UTC).
+// False without a source.
+bool IsNewerFile(const char* source, const char* target);
+// Copies source over target unless the target exists and the source is not newer (IsNewerFile).
+// True when the target is now current; false without a source or when the copy fails.
 bool UpdateFile(const char* target, const char* source);
 
 // Appends the system message of code (-1: the thread's last error; 0: nothing), trailing white

@@ -53,6 +53,9 @@ void OptionsDialogLogic::ShowPluginStatus()
 
 bool OptionsDialogLogic::OnOK()
 {
+    // The options this dialog does not show are written as they are now: the diagnostics dialog
+    // may have changed them since the dialog opened.
+    options.Read();
     options.AllowWebHighlighting = policy != kLocalProgramsOnly;
     options.AllowHighlightingWithinDomain = policy == kSameDomain;
     options.AllowedCrossDomainServers.clear();

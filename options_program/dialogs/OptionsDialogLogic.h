@@ -25,7 +25,8 @@ public:
     // Re-reads the registry status and the ".pdf" association and fills the three status fields
     // and the Reinstall button's state.
     void ShowPluginStatus();
-    // Takes the edited fields into the options and writes them. True when written (the dialog
+    // Takes the edited fields into the options as they are in the registry now and writes them
+    // (the options not shown keep their current values). True when written (the dialog
     // closes); false when the write failed, after the failure was reported (the dialog stays
     // open with the user's edits, so OK can be tried again or Cancel chosen).
     bool OnOK();

@@ -5,6 +5,7 @@
 #include "DWString.h"
 #include "MsiInstaller.h"
 #include "TestFolder.h"
+#include "ViewerInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,27 @@ TEST(SetupSwitches, AutoSetupWithoutAPackageKeepsTheInstalledVersionAndFails)
 
     EXPECT_TRUE(CMsiInstaller(L"").UninstallAll());
     EXPECT_EQ(InstalledVersions(), "Not installed");
+}
+
+TEST(SetupSwitches, AnUpgradeByAutoSetupKeepsThePluginEnabledWithTheNewCopy)
+{
+    CMsiInstaller(L"").UninstallAll();
+    PackageTestViewer viewer;
+    ASSERT_EQ(Install(CString(DWString(WinePath(KRV_PACKAGE_FOLDER "/KorvaneLumivex64.msi").c_str()).str()), L"/qn"), 0u);
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+    // A copy left over from the old version would now show by its time.
+    SetModifiedFrom(viewer.PluginCopy(), viewer.PluginCopy(), -86400);
+
+    TestFolder folder;
+    ASSERT_TRUE(CopyInto(folder, KRV_OPTIONS_PROGRAM, "krvpdfcfg.exe"));
+    ASSERT_TRUE(CopyInto(folder, KRV_NEXT_PACKAGE_FOLDER "/KorvaneLumivex64.msi", "KorvaneLumivex64.msi"));
+    const ChildRun setup = RunCopiedProgram(folder, "/autosetup");
+    EXPECT_EQ(setup.exitCode, 0) << setup.output;
+    EXPECT_EQ(InstalledVersions(), "1.21.0");
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+
+    EXPECT_TRUE(CMsiInstaller(L"").UninstallAll());
+    EXPECT_FALSE(PathExists(viewer.PluginCopy()));
 }
 
 } // namespace

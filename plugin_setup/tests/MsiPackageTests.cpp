@@ -1,5 +1,7 @@
 // The real packages of the build, installed, upgraded and removed by the prefix's msiexec.
 
+#include "BhoIdentity.h"
+#include "ChildProcess.h"
 #include "DRegistryKey.h"
 #include "FileAssociation.h"
 #include "FileSystem.h"
@@ -8,6 +10,8 @@
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
 #include "TestFolder.h"
+#include "UniqueHandle.h"
+#include "ViewerInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,24 @@ StatusValues ReadStatus(bool view64)
     values.version = text.str();
     key.readDword("Is64Bit", &values.is64Bit);
     return values;
+}
+
+bool MachineKeyExists(const std::string& path, REGSAM view)
+{
+    DRegistryKey key;
+    return (view == KEY_WOW64_32KEY ? key.open32(HKEY_LOCAL_MACHINE, path.c_str())
+                                    : key.open64(HKEY_LOCAL_MACHINE, path.c_str())) == 0;
+}
+
+std::string BrowserHelperClassKey()
+{
+    return std::string("Software\\Classes\\CLSID\\") + DString(kBhoClsidText).str();
+}
+
+std::string BrowserHelperKey()
+{
+    return std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\") +
+           DString(kBhoClsidText).str();
 }
 
 // Every related product removed before and after each test.
@@ -127,6 +149,7 @@ TEST_F(MsiPackages, InstallUpgradeAndRemoveThe64BitPackage)
                  "Uninstalling version 1.20.1053\r\nOK\r\n"
                  "Installing new version...\r\nInstallation complete.\r\n");
     EXPECT_STREQ(installer.installedVersionsText.get().str(), "1.21.0");
+    EXPECT_TRUE(installer.UpgradeLeftOwnVersionOrNewer());
     EXPECT_EQ(ReadStatus(true).version, "1.21.0");
 
     ASSERT_TRUE(installer.UninstallAll());
@@ -145,6 +168,7 @@ TEST_F(MsiPackages, AutomaticUpgradeWithoutPackageKeepsTheInstalledVersion)
     ASSERT_TRUE(installer.WaitForJob(120000));
     EXPECT_STREQ(installer.statusText.get().str(), "Upgrading to newer version...\r\nInstaller not found\r\n");
     EXPECT_EQ(InstalledVersions(), "1.20.1053");
+    EXPECT_FALSE(installer.UpgradeLeftOwnVersionOrNewer());
 }
 
 TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
@@ -172,4 +196,67 @@ TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
     EXPECT_EQ(text.find("Uninstalling version"), std::string::npos) << text;
     EXPECT_NE(text.find("Installation error: "), std::string::npos) << text;
     EXPECT_STREQ(current.installedVersionsText.get().str(), "1.21.0");
+    // A newer version is what the upgrade asks for: it succeeded.
+    EXPECT_TRUE(current.UpgradeLeftOwnVersionOrNewer());
+}
+
+TEST_F(MsiPackages, InstallEnablesAndAnUpgradeByMsiexecReplacesTheViewersCopy)
+{
+    PackageTestViewer viewer;
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+    EXPECT_TRUE(MachineKeyExists(BrowserHelperClassKey(), KEY_WOW64_64KEY));
+    EXPECT_TRUE(MachineKeyExists(BrowserHelperKey(), KEY_WOW64_64KEY));
+    // A copy left over from the old version would now show by its time.
+    SetModifiedFrom(viewer.PluginCopy(), viewer.PluginCopy(), -86400);
+
+    ASSERT_EQ(Install(Package(KRV_NEXT_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    EXPECT_EQ(InstalledVersions(), "1.21.0");
+    EXPECT_EQ(ReadStatus(true).version, "1.21.0");
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+}
+
+TEST_F(MsiPackages, UninstallByMsiexecLeavesNothingOfTheProduct)
+{
+    PackageTestViewer viewer;
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    ASSERT_TRUE(PathExists(viewer.PluginCopy()));
+    ASSERT_TRUE(PathExists(viewer.Whitelist()));
+    ASSERT_EQ(PolicyFlag("Acrobat Reader", "DC"), 1);
+    ASSERT_EQ(UserAgentTag(), 1);
+    const StatusValues status = ReadStatus(true);
+    ASSERT_TRUE(PathExists(status.installDir));
+
+    CMsiProductInfo record;
+    ASSERT_TRUE(record.FindByUpgradeCode(kPackageUpgradeCode));
+    ASSERT_EQ(Uninstall(record.ProductCode, L"", false), 0u);
+    EXPECT_EQ(InstalledVersions(), "Not installed");
+    EXPECT_FALSE(PathExists(viewer.PluginCopy()));
+    EXPECT_FALSE(PathExists(viewer.Whitelist()));
+    EXPECT_EQ(PolicyFlag("Acrobat Reader", "DC"), 0);
+    EXPECT_EQ(UserAgentTag(), -1);
+    EXPECT_FALSE(PathExists(status.installDir));
+    EXPECT_FALSE(PathExists("C:\\Program Files\\Korvane"));
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        EXPECT_FALSE(MachineKeyExists("Software\\Korvane Corp.", view));
+        EXPECT_FALSE(MachineKeyExists(BrowserHelperClassKey(), view));
+        EXPECT_FALSE(MachineKeyExists(BrowserHelperKey(), view));
+        EXPECT_FALSE(MachineKeyExists("Software\\Classes\\krvhitlume_cfg.Application", view));
+    }
+}
+
+TEST_F(MsiPackages, AFailedEnableKeepsTheInstallation)
+{
+    PackageTestViewer viewer;
+    // An older copy held open without sharing: the enabler cannot replace it and fails.
+    WriteFileBytes(viewer.PluginCopy(), "old copy");
+    SetModifiedFrom(viewer.PluginCopy(), WinePath(ViewerInstallation::PluginFile().c_str()), -86400);
+    UniqueFileHandle lock(CreateFileW(DWString(viewer.PluginCopy().c_str()).str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    ASSERT_EQ(Install(Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+    lock.reset();
+    EXPECT_EQ(InstalledVersions(), "1.20.1053");
+    EXPECT_TRUE(ReadStatus(true).present);
+    EXPECT_EQ(ReadFileBytes(viewer.PluginCopy()), "old copy");
 }

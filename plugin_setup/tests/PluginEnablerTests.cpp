@@ -24,24 +24,6 @@ bool Contains(const DString& text, const std::string& part)
     return std::string(text.str()).find(part) != std::string::npos;
 }
 
-// -1 when the value (or its key) is missing.
-long long PolicyFlag(const std::string& product, const std::string& version)
-{
-    uint32 value = 0;
-    const std::string path = "Software\\Policies\\Adobe\\" + product + "\\" + version + "\\FeatureLockDown";
-    return ReadRegistryDword(HKEY_LOCAL_MACHINE, path.c_str(), "bUseWhitelistConfigFile", &value) == 0
-               ? static_cast<long long>(value)
-               : -1;
-}
-
-long long UserAgentTag()
-{
-    uint32 value = 0;
-    return ReadRegistryDword(HKEY_LOCAL_MACHINE, kUserAgentTagKey, kUserAgentTag, &value) == 0
-               ? static_cast<long long>(value)
-               : -1;
-}
-
 // Reader DC (64-bit) and Acrobat DC (32-bit, with its FeatureLockDown key), Reader 10.0 (64-bit)
 // and Reader 9.0, and the highlighter's 64-bit installation.
 class InstalledViewers : public ::testing::Test {
@@ -136,6 +118,36 @@ TEST_F(InstalledViewers, EnablingTwiceFindsThePluginAndWritesTheWhitelistLinesOn
     status.Read(true);
     EXPECT_EQ(status.InstalledPlugins.count(), 2);
     EXPECT_EQ(status.WhitelistFiles.count(), 2);
+}
+
+TEST_F(InstalledViewers, APluginFoundIsReplacedOnlyByANewerOne)
+{
+    const std::string source = installDir + "\\krvhitlume.api";
+    const std::string copy = PluginCopy(readerDC);
+    const struct {
+        const char* what;
+        int copyAge; // seconds from the installed plug-in's time
+        bool replaced;
+    } cases[] = {
+        {"same time", 0, false},
+        {"newer copy", 86400, false},
+        {"older copy", -86400, true}, // last: it records the copy
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(copy, "the viewer's copy");
+        SetModifiedFrom(copy, source, c.copyAge);
+        KrvHitlumePluginEnabler enabler;
+        ASSERT_TRUE(enabler.Enable()) << c.what << ": " << enabler.errorText.str();
+        EXPECT_TRUE(Contains(enabler.report, "Acrobat Reader DC  plug-in found\r\n")) << c.what;
+        EXPECT_EQ(Contains(enabler.report, "Replaced older plugin:  " + copy + "\r\n"), c.replaced) << c.what;
+        EXPECT_EQ(ReadFileBytes(copy) == ReadFileBytes(source), c.replaced) << c.what;
+        KrvHitlumePluginRegistryStatus status;
+        status.Read(true);
+        bool recorded = false;
+        for (int i = 0; i < status.InstalledPlugins.count(); ++i)
+            recorded = recorded || std::wstring(status.InstalledPlugins.item(i)) == Wide(copy);
+        EXPECT_EQ(recorded, c.replaced) << c.what;
+    }
 }
 
 TEST_F(InstalledViewers, DisablingRemovesEverythingButTheInstallersRecord)

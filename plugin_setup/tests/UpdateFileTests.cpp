@@ -1,5 +1,6 @@
 #include "PluginEnabler.h"
 
+#include "ChildProcess.h"
 #include "DWString.h"
 #include "TestFolder.h"
 
@@ -77,6 +78,43 @@ TEST(UpdatePluginFile, CopiesOnlyOverAnOlderOrMissingTarget)
         }
         EXPECT_EQ(UpdateFile(target.c_str(), source.c_str()), c.result) << c.what;
         EXPECT_EQ(TestFolder::ReadBytes(target), c.haveSource || c.haveTarget ? c.targetAfter : "") << c.what;
+    }
+}
+
+TEST(UpdatePluginFile, AFileVersionDecidesBeforeTheTime)
+{
+    const std::string newer = WinePath(KRV_NEWER_VERSION_FILE);
+    const std::string older = WinePath(KRV_OLDER_VERSION_FILE);
+    const std::string none = "no version resource";
+    const struct {
+        const char* what;
+        const std::string& source;
+        int sourceSeconds; // the target is at 10
+        const std::string& target;
+        bool copied;
+    } cases[] = {
+        {"higher version, earlier time", newer, 9, older, true},
+        {"lower version, later time", older, 11, newer, false},
+        {"same version, later time", older, 11, older, true},
+        {"same version, same second", older, 10, older, false},
+        {"target without a version, later time", older, 11, none, true},
+        {"target without a version, same second", older, 10, none, false},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        const std::string source = folder.file("source.api");
+        const std::string target = folder.file("target.api");
+        ASSERT_TRUE(CopyFileW(DWString(c.source.c_str()).str(), DWString(source.c_str()).str(), FALSE)) << c.what;
+        if (&c.target == &none)
+            TestFolder::WriteBytes(target, none);
+        else
+            ASSERT_TRUE(CopyFileW(DWString(c.target.c_str()).str(), DWString(target.c_str()).str(), FALSE)) << c.what;
+        TestFolder::WriteBytes(target, TestFolder::ReadBytes(target) + "target");
+        SetModified(source, c.sourceSeconds);
+        SetModified(target, 10);
+        EXPECT_EQ(IsNewerFile(source.c_str(), target.c_str()), c.copied) << c.what;
+        EXPECT_TRUE(UpdateFile(target.c_str(), source.c_str())) << c.what;
+        EXPECT_EQ(TestFolder::ReadBytes(target) == TestFolder::ReadBytes(source), c.copied) << c.what;
     }
 }
 

@@ -3,8 +3,11 @@
 #include "DWString.h"
 #include "FileSystem.h"
 #include "PluginEnabler.h"
+#include "PluginRegistryStatus.h"
 #include "RegistryKeyHandle.h"
+#include "DRegistryKey.h"
 #include "TestFolder.h"
+#include "UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +258,62 @@ void InstallReportViewers(ViewerInstallation& installation)
     installation.add(acrobat);
     WriteFileBytes(std::string(kReportAcrobatFolder) + "\\ProtectedModeWhitelistConfig.txt",
                    "FILES_ALLOW_ANY = *.abc\r\n");
+}
+
+PackageTestViewer::PackageTestViewer()
+{
+    ViewerProduct reader;
+    reader.folder = root.file("Reader DC");
+    reader.featureLockDown = true;
+    installation.associatePdf(installation.add(reader));
+    folder = reader.folder;
+}
+
+void ExpectEnabledWithTheInstalledPlugin(const PackageTestViewer& viewer)
+{
+    DString report;
+    ReportStatus(report);
+    EXPECT_NE(std::string(report.str()).find("Plugin status: [LMVX02] = OK"), std::string::npos) << report.str();
+    KrvHitlumePluginRegistryStatus status;
+    ASSERT_TRUE(status.Read(false));
+    const std::string installed = DString(status.pluginSourcePath.str()).str();
+    ASSERT_TRUE(PathExists(installed)) << installed;
+    EXPECT_EQ(ReadFileBytes(viewer.PluginCopy()), ReadFileBytes(installed));
+    DFileFindInfo copy;
+    DFileFindInfo source;
+    ASSERT_TRUE(copy.read(W(viewer.PluginCopy()).c_str()));
+    ASSERT_TRUE(source.read(W(installed).c_str()));
+    EXPECT_FALSE(copy.modified.isLaterThan(source.modified) || source.modified.isLaterThan(copy.modified))
+        << "the viewer's copy is not the installed plug-in";
+}
+
+long long PolicyFlag(const std::string& product, const std::string& version)
+{
+    uint32 value = 0;
+    const std::string path = std::string(kPoliciesKey) + "\\" + product + "\\" + version + "\\FeatureLockDown";
+    return ReadRegistryDword(HKEY_LOCAL_MACHINE, path.c_str(), "bUseWhitelistConfigFile", &value) == 0
+               ? static_cast<long long>(value)
+               : -1;
+}
+
+long long UserAgentTag()
+{
+    uint32 value = 0;
+    return ReadRegistryDword(HKEY_LOCAL_MACHINE, kUserAgentTagKey, kUserAgentTag, &value) == 0
+               ? static_cast<long long>(value)
+               : -1;
+}
+
+void SetModifiedFrom(const std::string& path, const std::string& reference, int seconds)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExW(W(reference).c_str(), GetFileExInfoStandard, &data)) << reference;
+    ULARGE_INTEGER time;
+    time.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    time.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    time.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(seconds) * 10000000LL);
+    FILETIME modified = {time.LowPart, time.HighPart};
+    UniqueFileHandle file(CreateFileW(W(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file) << path;
+    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &modified));
 }

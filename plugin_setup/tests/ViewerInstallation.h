@@ -5,6 +5,8 @@
 // keys, the .pdf association, and the highlighter's own installation record. Everything lives in
 // the build's own wine prefix and is removed again when the object goes.
 
+#include "TestFolder.h"
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,28 @@ void InstallReportViewers(ViewerInstallation& installation);
 // The user-agent tag, the highlighter's status keys under both roots and the test's whitelist
 // policies are removed by the installation; this removes the per-user "Enabled" value too.
 void RemoveHighlighterStatus();
+
+// The viewer of the package tests: Reader DC (64-bit, with its whitelist policy) in a folder of
+// its own, associated with .pdf.
+struct PackageTestViewer {
+    PackageTestViewer();
+    std::string PluginCopy() const { return folder + "\\plug_ins\\krvhitlume.api"; }
+    std::string Whitelist() const { return folder + "\\ProtectedModeWhitelistConfig.txt"; }
+
+    TestFolder root;
+    ViewerInstallation installation;
+    std::string folder;
+};
+// The status report says the plug-in is enabled, and the viewer's copy is the installed plug-in
+// (the same bytes and modification time).
+void ExpectEnabledWithTheInstalledPlugin(const PackageTestViewer& viewer);
+
+// The viewer product's whitelist flag ("bUseWhitelistConfigFile") and the browser's user-agent
+// tag; -1 when the value (or its key) is missing.
+long long PolicyFlag(const std::string& product, const std::string& version);
+long long UserAgentTag();
+// Gives path the modification time of reference moved by seconds.
+void SetModifiedFrom(const std::string& path, const std::string& reference, int seconds);
 // Reads a whole file.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -141,6 +141,24 @@ TEST(OptionsDialogOk, OptionsNotShownAreWrittenBackUnchanged)
     EXPECT_EQ(stored.InternetSecurityFlags, 0x3104u);
 }
 
+TEST(OptionsDialogOk, OptionsChangedInTheDiagnosticsDialogAreKept)
+{
+    OptionsDialogRun run;
+    run.dialog.Initialise();
+    run.dialog.duringDiagnostics = [&] {
+        DialogTestKeys::SetDword(run.optionsKey, "EnableLogging", 1);
+        DialogTestKeys::SetDword(run.optionsKey, "InternetSecurityFlags", 0x3100);
+    };
+    run.dialog.OnDiagnostics();
+    run.dialog.policy = OptionsDialogLogic::kSameWebSite;
+    ASSERT_TRUE(run.dialog.OnOK());
+    const KrvHitlumePluginOptions stored = run.Stored();
+    EXPECT_TRUE(stored.EnableLogging);
+    EXPECT_EQ(stored.InternetSecurityFlags, 0x3100u);
+    EXPECT_TRUE(stored.AllowWebHighlighting);
+    EXPECT_FALSE(stored.AllowHighlightingWithinDomain);
+}
+
 TEST(OptionsDialogOk, AFailedWriteIsReportedAndKeepsTheDialogOpen)
 {
     OptionsDialogRun run;
