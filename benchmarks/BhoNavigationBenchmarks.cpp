@@ -1,7 +1,10 @@
 // How long the browser helper holds the browser's thread in one BeforeNavigate2: a navigation
-// without a hit-file URL, and one whose hit file comes from a loopback peer (when KRV_PEER_DIR
-// names a running peer folder).
+// without a hit-file URL, and the whole hand-off of a document whose hit file (1,000 hits) comes
+// from a loopback peer (when KRV_PEER_DIR names a running peer folder): the server check, the
+// fetch and the write of the hand-off table, which starts empty each time.
 
+#include "BenchmarkHits.h"
+#include "BenchmarkPeers.h"
 #include "BhoClassFactory.h"
 #include "BhoIdentity.h"
 #include "BrowserNavigation.h"
@@ -13,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <ocidl.h>
@@ -55,23 +56,6 @@ private:
     ComPtr<BrowserSite> site_;
 };
 
-// The HTTP port of the loopback peers, 0 when none runs.
-int PeerPort()
-{
-    const char* dir = std::getenv("KRV_PEER_DIR");
-    if (dir == nullptr || *dir == 0)
-        return 0;
-    std::string path = dir;
-    if (path[0] == '/')
-        path = "Z:" + path;
-    std::ifstream env(path + "/peers.env");
-    std::string line;
-    while (std::getline(env, line))
-        if (line.rfind("HTTP_PORT=", 0) == 0)
-            return std::atoi(line.c_str() + 10);
-    return 0;
-}
-
 void BM_BeforeNavigate2WithoutHitUrl(benchmark::State& state)
 {
     HostedHelper helper;
@@ -83,17 +67,27 @@ BENCHMARK(BM_BeforeNavigate2WithoutHitUrl)->UseRealTime();
 
 void BM_BeforeNavigate2WithHitUrl(benchmark::State& state)
 {
-    const int port = PeerPort();
-    if (port == 0) {
-        state.SkipWithError("no loopback peer (KRV_PEER_DIR)");
+    if (!PeersRunning(state))
         return;
-    }
+    const int hits = 1000;
+    HttpPeers::writeFile("krvbench_hits.xml", BenchmarkHitText(hits));
     HostedHelper helper;
-    // /status/200 answers at once; its page is not hit data, so the table stays as it is.
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    const DWString url((base + "/files/doc.pdf#xml=" + base + "/status/200").c_str());
-    for (auto _ : state)
+    const std::string document = HttpPeers::httpUrl("/files/krvbench.pdf");
+    const DWString url((document + "#xml=" + HttpPeers::httpUrl("/files/krvbench_hits.xml")).c_str());
+    for (auto _ : state) {
         helper.navigate(url);
+        state.PauseTiming();
+        DString mapped;
+        const bool handedOff = LookupUrlHighlightEntry(document.c_str(), mapped) &&
+                               std::string(mapped.str()).find("#data=") != std::string::npos;
+        ClearUrlHighlightTable();
+        state.ResumeTiming();
+        if (!handedOff) {
+            state.SkipWithError("the hit data did not reach the hand-off table");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * hits);
 }
 BENCHMARK(BM_BeforeNavigate2WithHitUrl)->Unit(benchmark::kMillisecond)->UseRealTime();
 

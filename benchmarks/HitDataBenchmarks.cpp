@@ -1,5 +1,6 @@
 // Reading hit data, each beside a baseline over the same bytes that does the least the format
-// needs (LineScan: lines split at CR and LF, three integers read a line with a plain loop):
+// needs (LineScan: lines split with memchr at LF, then in each line three integers, each the
+// digits after the next '='):
 // - 10,000 hits over 1,000 pages, read, indexed by page and the first page's hits shown (and
 //   read only);
 // - 1 MiB answers of lines that are blank but not empty, or of one hit line of tabs and blanks
@@ -10,38 +11,43 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The first three runs of digits of every line, as a hit, when a line has three.
+// The digits after the next '=' before end, as value; false when there is no '=' or no digit.
+bool ReadValueAfterEquals(const char*& p, const char* end, int32& value)
+{
+    const char* equals = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)));
+    if (!equals)
+        return false;
+    p = equals + 1;
+    if (p == end || static_cast<unsigned>(*p - '0') > 9)
+        return false;
+    value = 0;
+    for (; p < end && static_cast<unsigned>(*p - '0') <= 9; ++p)
+        value = value * 10 + (*p - '0');
+    return true;
+}
+
+// A hit for every line with three values.
 size_t LineScan(const std::string& text, std::vector<HitLocation>& hits)
 {
     hits.clear();
-    const char* p = text.c_str();
-    while (*p) {
-        const char* const line = p;
-        while (*p && *p != '\r' && *p != '\n')
-            ++p;
-        const char* const end = p;
-        while (*p == '\r' || *p == '\n')
-            ++p;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!lineEnd)
+            lineEnd = end;
         int32 values[3];
-        int found = 0;
-        for (const char* q = line; q < end && found < 3;) {
-            if (*q < '0' || *q > '9') {
-                ++q;
-                continue;
-            }
-            int32 value = 0;
-            for (; q < end && *q >= '0' && *q <= '9'; ++q)
-                value = value * 10 + (*q - '0');
-            values[found++] = value;
-        }
-        if (found == 3)
+        if (ReadValueAfterEquals(p, lineEnd, values[0]) && ReadValueAfterEquals(p, lineEnd, values[1]) &&
+            ReadValueAfterEquals(p, lineEnd, values[2]))
             hits.push_back(HitLocation{values[0], values[1], values[2]});
+        p = lineEnd + 1;
     }
     return hits.size();
 }

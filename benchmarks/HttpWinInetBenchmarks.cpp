@@ -1,6 +1,6 @@
 // HTTP GET over WinInet against the loopback peers (tools/bench.sh starts them): a 1 MB hit file,
 // and how long a request takes to give up on a server that never answers.
-#include "HttpPeers.h"
+#include "BenchmarkPeers.h"
 #include "HttpWinInetRequest.h"
 
 #include <benchmark/benchmark.h>
@@ -8,15 +8,6 @@
 #include <string>
 
 namespace {
-
-bool PeersRunning(benchmark::State& state)
-{
-    const char* dir = std::getenv("KRV_PEER_DIR");
-    if (dir && *dir)
-        return true;
-    state.SkipWithError("KRV_PEER_DIR is not set: run through tools/bench.sh");
-    return false;
-}
 
 void HttpGet1MBHitFile(benchmark::State& state)
 {

@@ -1,8 +1,10 @@
 // Open-to-highlight in the stand-in viewer, in this process, with the plug-in loaded once: the
 // document-opened notification of a document whose URL carries its hit data ("#data=", as the
 // hand-off table gives it) until the page of the first hit is highlighted. 10,000 hits over 1,000
-// pages, none merging with the one before; the baseline opens the same document with hit data of
-// no hits. The word model's copy and the close are outside the timing.
+// pages, none merging with the one before. The baseline opens the same document with a URL of the
+// same length and the same characters that carries no hits: the 10,000 hit lines stand before
+// "<XML>", where reading does not look, so the difference is the hits' cost, not the URL's. The
+// word model's copy and the close are outside the timing.
 
 #include "BenchmarkHits.h"
 #include "DString.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -40,12 +43,21 @@ WordModel BenchmarkModel()
     return model;
 }
 
-// A document URL that carries the hit data of hitCount hits.
-std::string HitDataUrl(int hitCount)
+// A document URL that carries the hit data of kBenchmarkHits hits, or with withHits false the
+// same lines before "<XML>" and a document of no hits after them.
+std::string HitDataUrl(bool withHits)
 {
-    DString text(BenchmarkHitText(hitCount).c_str());
-    text.percentEncode();
-    return std::string("file:///bench.pdf#data=") + text.str();
+    const std::string hits = BenchmarkHitText();
+    const std::string none = BenchmarkHitText(0);
+    std::string text = hits;
+    if (!withHits) {
+        const size_t headerEnd = none.find("<Highlight>\r\n") + std::strlen("<Highlight>\r\n");
+        const std::string lines = hits.substr(headerEnd, hits.size() - none.size());
+        text = lines + none;
+    }
+    DString encoded(text.c_str());
+    encoded.percentEncode();
+    return std::string("file:///bench.pdf#data=") + encoded.str();
 }
 
 // The plug-in built beside us, as wine names the build's Unix path.
@@ -58,9 +70,15 @@ std::string PluginPath()
     return path;
 }
 
-// hitCount hits: the first page's kBenchmarkHitsPerPage hits are selected; none: no selection.
-void OpenToHighlight(benchmark::State& state, int hitCount)
+// With hits, the first page's kBenchmarkHitsPerPage hits are selected; without, none.
+void OpenToHighlight(benchmark::State& state, bool withHits)
 {
+    const int hitCount = withHits ? kBenchmarkHits : 0;
+    const std::string url = HitDataUrl(withHits);
+    if (url.size() != HitDataUrl(!withHits).size()) {
+        state.SkipWithError("the two URLs differ in length");
+        return;
+    }
     const std::string keyPath = "Software\\KrvBench\\" + std::to_string(GetCurrentProcessId());
     {
         std::ostream quiet(nullptr);
@@ -70,7 +88,6 @@ void OpenToHighlight(benchmark::State& state, int hitCount)
         Viewer viewer(settings, quiet);
         viewer.loadPlugins();
         const WordModel model = BenchmarkModel();
-        const std::string url = HitDataUrl(hitCount);
         for (auto _ : state) {
             state.PauseTiming();
             WordModel copy = model;
@@ -94,7 +111,7 @@ void OpenToHighlight(benchmark::State& state, int hitCount)
     RegDeleteTreeW(HKEY_CURRENT_USER, DWString(keyPath.c_str()).str());
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\KrvBench");
 }
-BENCHMARK_CAPTURE(OpenToHighlight, Hits10000, kBenchmarkHits)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(OpenToHighlight, NoHits_Baseline, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OpenToHighlight, Hits10000, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OpenToHighlight, NoHits_Baseline, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

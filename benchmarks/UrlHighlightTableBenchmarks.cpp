@@ -61,13 +61,14 @@ void LoadAndWrite(benchmark::State& state)
 }
 BENCHMARK(LoadAndWrite)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same file read whole into a new buffer and written whole to another. (Under wine new
-// memory costs about as much as the reading: a buffer kept from run to run would hide that.)
+// The same file read whole into a buffer and written whole to another. The buffer is kept from
+// run to run, as a program that copies files would keep it: new memory is slow to touch under
+// wine, and the table's own new blocks are part of the table's cost, not the baseline's.
 void LoadAndWrite_PlainCopyBaseline(benchmark::State& state)
 {
     const FullTableFile file(kUrlSizes[state.range(0)]);
+    DString text;
     for (auto _ : state) {
-        DString text;
         DFile in;
         DFile out;
         bool copied = in.open(file.path(), ModeRead | ModeShareNonConflicting) == 0;

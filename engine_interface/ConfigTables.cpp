@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 const char CFileSplittingRules::kHeader[] = "Korvane File Splitting Rules";
@@ -20,43 +21,35 @@ bool IsTrimmedNoCase(const char* line, const char* header)
     return CompareNoCase(trimmed.str(), header) == 0;
 }
 
-void TrimmedItem(const DStringList& fields, int index, DString& out)
+void TrimmedField(const TableFields& fields, size_t index, DString& out)
 {
-    out = fields.item(index);
+    out = fields[index];
     out.trim();
-}
-
-// The text after marker's first occurrence at or after from, up to its end; -1 when absent.
-int64 FindAfter(const DString& text, const char* marker, int64 from)
-{
-    const int64 at = text.find(marker, from);
-    return at < 0 ? -1 : at + static_cast<int64>(std::strlen(marker));
 }
 
 } // namespace
 
-void SplitTableFields(const char* line, const char* delimiters, char quote, DStringList& fields)
+void SplitTableFields(const char* line, const char* delimiters, char quote, TableFields& fields)
 {
     fields.clear();
     if (!line)
         return;
-    DString field;
+    fields.emplace_back();
     bool quoted = false;
-    for (const char* p = line;; ++p) {
+    for (const char* p = line; *p; ++p) {
         const char c = *p;
-        if (c == quote && quote != 0) {
+        if (c == quote && quote != 0)
             quoted = !quoted;
-            continue;
-        }
-        if (c == 0 || (!quoted && std::strchr(delimiters, c) != nullptr)) {
-            fields.append(field.str(), static_cast<ptrdiff_t>(field.length()));
-            field.clear();
-            if (c == 0)
-                return;
-            continue;
-        }
-        field.append(c);
+        else if (!quoted && std::strchr(delimiters, c) != nullptr)
+            fields.emplace_back();
+        else
+            fields.back().append(c);
     }
+}
+
+int32 TableFieldAsInt(const TableFields& fields, size_t index)
+{
+    return index >= fields.size() || fields[index].isBlank() ? -1 : fields[index].toInt();
 }
 
 int CFileSplittingRules::parseLines(const DStringList& lines)
@@ -64,18 +57,18 @@ int CFileSplittingRules::parseLines(const DStringList& lines)
     clear();
     if (lines.count() == 0 || !IsTrimmedNoCase(lines.item(0), kHeader))
         return -1;
-    DStringList fields;
+    TableFields fields;
     for (int i = 1; i < lines.count(); ++i) {
         if (IsBlank(lines.item(i)))
             continue;
         SplitTableFields(lines.item(i), ",", '\'', fields);
-        if (fields.count() < 4)
+        if (fields.size() < 4)
             continue;
         FileSplittingRule rule;
-        rule.Name = fields.item(0);
-        rule.SplitMark = fields.item(1);
-        rule.Filters.appendQuotedTokens(fields.item(2), ",", '"', false);
-        rule.MatchType = fields.itemAsInt(3);
+        rule.Name = fields[0];
+        rule.SplitMark = fields[1];
+        rule.Filters.appendQuotedTokens(fields[2].str(), ",", '"', false);
+        rule.MatchType = TableFieldAsInt(fields, 3);
         add(rule);
     }
     return 0;
@@ -86,20 +79,20 @@ int CTextFieldTable::parseLines(const DStringList& lines)
     clear();
     if (lines.count() == 0 || CompareNoCase(lines.item(0), kHeader) != 0)
         return -1;
-    DStringList fields;
+    TableFields fields;
     for (int i = 1; i < lines.count(); ++i) {
         if (IsBlank(lines.item(i)))
             continue;
         SplitTableFields(lines.item(i), ",", '\'', fields);
-        if (fields.count() < 6)
+        if (fields.size() < 6)
             continue;
         TextFieldItem item;
-        TrimmedItem(fields, 0, item.Name);
-        TrimmedItem(fields, 1, item.Start);
-        TrimmedItem(fields, 2, item.End);
-        item.LinesToScan = fields.itemAsInt(3);
-        item.Filters.appendQuotedTokens(fields.item(4), ";, ", '"', false);
-        item.Flags = fields.itemAsInt(5);
+        TrimmedField(fields, 0, item.Name);
+        TrimmedField(fields, 1, item.Start);
+        TrimmedField(fields, 2, item.End);
+        item.LinesToScan = TableFieldAsInt(fields, 3);
+        item.Filters.appendQuotedTokens(fields[4].str(), ";, ", '"', false);
+        item.Flags = TableFieldAsInt(fields, 5);
         add(item);
     }
     return 0;
@@ -144,21 +137,33 @@ int CMacroTable::parseText(const DString& text)
     const int64 headerLength = static_cast<int64>(std::strlen(kHeader));
     if (text.isBlank() || text.length() < headerLength || !EqualNoCase(text.str(), kHeader, headerLength))
         return -1;
-    for (int64 nameAt = text.find("Name = "); nameAt >= 0; nameAt = text.find("Name = ", nameAt + 1)) {
-        const int64 nameStart = nameAt + 7;
-        const int64 expMarker = text.find("Exp = ", nameStart);
-        if (expMarker < 0)
-            continue;
-        const int64 expStart = FindAfter(text, "Exp = ", nameStart);
-        int64 expEnd = text.find("\n", expStart);
-        if (expEnd < 0)
-            expEnd = text.length();
+    // One pass: every byte of the text lands in at most one name or expansion. A name runs from
+    // its "Name = " to the next "Exp = "; when another "Name = " comes first, that one takes the
+    // name's place. After an expansion the search goes on at the end of its line.
+    static const char kName[] = "Name = ";
+    static const char kExp[] = "Exp = ";
+    const std::string_view all(text.str(), static_cast<size_t>(text.length()));
+    size_t nameAt = all.find(kName);
+    while (nameAt != std::string_view::npos) {
+        size_t nameStart = nameAt + sizeof(kName) - 1;
+        const size_t expAt = all.find(kExp, nameStart);
+        if (expAt == std::string_view::npos)
+            break;
+        const std::string_view beforeExp = all.substr(0, expAt);
+        for (size_t next = beforeExp.find(kName, nameStart); next != std::string_view::npos;
+             next = beforeExp.find(kName, nameStart))
+            nameStart = next + sizeof(kName) - 1;
+        const size_t expStart = expAt + sizeof(kExp) - 1;
+        size_t expEnd = all.find('\n', expStart);
+        if (expEnd == std::string_view::npos)
+            expEnd = all.size();
         MacroItem item;
-        item.Name.assignText(text.str() + nameStart, expMarker - nameStart);
+        item.Name.assignText(all.data() + nameStart, static_cast<int64>(expAt - nameStart));
         item.Name.trim();
-        item.Expansion.assignText(text.str() + expStart, expEnd - expStart);
+        item.Expansion.assignText(all.data() + expStart, static_cast<int64>(expEnd - expStart));
         item.Expansion.trim();
         add(item);
+        nameAt = all.find(kName, expEnd);
     }
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "DStringList.h"
 #include "Types.h"
 
+#include <vector>
+
 // A table of items with an empty default item; add throws std::bad_alloc when it cannot grow.
 template <typename T>
 class CConfigTable {
@@ -67,10 +69,13 @@ public:
     int parseLines(const DStringList& lines);
 };
 
+// The fields of one line of a table file (a string list cannot hold an empty item).
+typedef std::vector<DString> TableFields;
 // Splits a line of a table file into fields at any of delimiters; quote groups (the quotes are
-// dropped). Every field is kept, empty ones (stored as a blank) and a last one after a trailing
-// delimiter included.
-void SplitTableFields(const char* line, const char* delimiters, char quote, DStringList& fields);
+// dropped). Every field is kept, empty ones and a last one after a trailing delimiter included.
+void SplitTableFields(const char* line, const char* delimiters, char quote, TableFields& fields);
+// A field as an integer by the rule of DStringList::itemAsInt: -1 when missing or blank.
+int32 TableFieldAsInt(const TableFields& fields, size_t index);
 
 // Total physical memory in GiB, rounded down.
 int64 InstalledMemoryGiB();

@@ -38,7 +38,7 @@ void CopyField(DStringField& target, const DStringField& source)
 
 } // namespace
 
-CContainerFilename::CContainerFilename() : levelStarts(32) {}
+CContainerFilename::CContainerFilename() : levelStarts_(32) {}
 
 CContainerFilename::~CContainerFilename() = default;
 
@@ -57,19 +57,19 @@ void CContainerFilename::setText(const CContainerFilename& other)
 
 void CContainerFilename::reindex()
 {
-    levelStarts.clear();
+    levelStarts_.clear();
     const char* text = str();
     for (int64 i = 0; i < length(); ++i) {
         if (text[i] == '>')
-            levelStarts.append(i + 1);
+            levelStarts_.append(i + 1);
     }
 }
 
 void CContainerFilename::levelSpan(int i, const char*& begin, const char*& end) const
 {
     const char* text = str();
-    begin = text + levelStarts[i];
-    end = i + 1 < levelCount() ? text + levelStarts[i + 1] - 1 : text + length();
+    begin = text + levelStarts_[i];
+    end = i + 1 < levelCount() ? text + levelStarts_[i + 1] - 1 : text + length();
 }
 
 int CContainerFilename::getLevel(int i, int64& id, DString* name) const
@@ -127,7 +127,7 @@ int CContainerFilename::removeLastLevel()
 {
     if (levelCount() == 0)
         return 0;
-    truncate(levelStarts[levelCount() - 1] - 1);
+    truncate(levelStarts_[levelCount() - 1] - 1);
     reindex();
     return levelCount();
 }
@@ -171,7 +171,7 @@ void CContainerFilename::setFromDisplayName(const char* displayText)
         return;
     }
     clear();
-    levelStarts.clear();
+    levelStarts_.clear();
     DString part;
     int64 from = 0;
     for (int64 at = display.find(kDisplaySeparator); at >= 0; at = display.find(kDisplaySeparator, from)) {
@@ -266,21 +266,21 @@ DocumentDisplayTexts& DocumentDisplayTexts::operator=(const DocumentDisplayTexts
 
 void FillDocumentDisplayTexts(DocumentDisplayTexts& texts, const EngineDocItem& item)
 {
-    texts.urlText.text.clear();
-    texts.fileName.text.clear();
-    texts.shownName.text.clear();
-    texts.itemName.text.clear();
-    texts.shownTitle.text.clear();
+    texts.urlText.set(nullptr);
+    texts.fileName.set(nullptr);
+    texts.shownName.set(nullptr);
+    texts.itemName.set(nullptr);
+    texts.shownTitle.set(nullptr);
     if (!item.fileName)
         return;
     const bool forPdf = texts.titleForPdf != 0;
     const bool forHtml = texts.titleForHtml != 0;
-    texts.itemName.text = item.fileName;
-    const char* shown = item.displayName(forPdf, forHtml);
-    texts.shownName.text = shown ? shown : "";
+    texts.itemName.set(item.fileName);
+    texts.shownName.set(item.displayName(forPdf, forHtml));
     UnescapeIfUrl(item.furtherText, texts.urlText.text);
-    texts.fileName.text = item.fileName;
-    const char* title = item.titleText(forPdf, forHtml);
-    texts.shownTitle.text = title ? title : "";
-    texts.shownTitle.text.trim();
+    texts.urlText.publish();
+    texts.fileName.set(item.fileName);
+    DString title(item.titleText(forPdf, forHtml));
+    title.trim();
+    texts.shownTitle.set(title.str());
 }

@@ -15,17 +15,27 @@
 
 struct EngineDocItem;
 
-class CContainerFilename : public DFilename {
+// The text changes only through the members below, which keep the level offsets on it: the
+// string operations of the base that would change it alone are not reachable from outside.
+class CContainerFilename : private DFilename {
 public:
     CContainerFilename();
     ~CContainerFilename() override;
+
+    using DString::isBlank;
+    using DString::isEmpty;
+    using DString::length;
+    using DString::str;
+    const DFilename& text() const { return *this; }
+    // For each level in order, the offset of the character after its '>'.
+    const DArray<int64>& levelStarts() const { return levelStarts_; }
 
     // The text becomes storedName (null: empty); the levels are found again.
     void setText(const char* storedName);
     void setText(const CContainerFilename& other);
     // Records the offset after every '>' of the text, left to right.
     void reindex();
-    int levelCount() const { return levelStarts.count(); }
+    int levelCount() const { return levelStarts_.count(); }
     // Level i's id (read as a 32-bit number; 0 when the level has none) and, when name is given,
     // its entry name. -1, id and name untouched, when i is outside 0..levelCount-1.
     int getLevel(int i, int64& id, DString* name) const;
@@ -47,9 +57,9 @@ public:
     // With levels: newPath takes the place of the container path.
     void replaceContainerPath(const char* newPath);
 
-    DArray<int64> levelStarts;
-
 private:
+    DArray<int64> levelStarts_;
+
     // The level's text: from its start up to the next '>' or the end.
     void levelSpan(int i, const char*& begin, const char*& end) const;
 };

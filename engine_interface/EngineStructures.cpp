@@ -84,6 +84,28 @@ int EngineStruct88::releaseTable()
     return 0;
 }
 
+void EngineStruct88::copyFrom(const EngineStruct88& source)
+{
+    if (&source == this)
+        return;
+    EngineTableRecord* const ownRecords = records;
+    const int32 ownCount = recordCount;
+    const int32 sourceSize = EffectiveRecordSize(source.structSize, kDefaultSize, kDefaultSize);
+    const int32 targetSize = EffectiveRecordSize(structSize, kDefaultSize, kDefaultSize);
+    SizedRecord<EngineStruct88>::copyFrom(source);
+    records = ownRecords;
+    recordCount = ownCount;
+    const int32 tableEnd = static_cast<int32>(offsetof(EngineStruct88, recordCount) + sizeof(recordCount));
+    if (MinOf(sourceSize, targetSize) < tableEnd)
+        return;
+    releaseTable();
+    if (!source.records)
+        return;
+    allocateTable(source.recordCount);
+    if (records)
+        std::memcpy(records, source.records, static_cast<size_t>(recordCount) * sizeof(EngineTableRecord));
+}
+
 void EngineStruct360::copyHeader(const EngineStruct360& source)
 {
     copyFrom(source);
@@ -119,11 +141,19 @@ void EngineFileInfoEx::copyFrom(const EngineFileInfoEx& source)
     const int32 full = static_cast<int32>(sizeof(EngineFileInfoEx));
     const int32 sourceSize = EffectiveRecordSize(source.info.structSize, kDefaultSize, full);
     const int32 targetSize = EffectiveRecordSize(info.structSize, kDefaultSize, full);
-    int64 size = (sourceSize >= full && source.size64 != 0) ? source.size64 : source.size32;
+    // A size field outside what a record's size field covers is not part of it: a record from an
+    // older partner may end before it. Such a field of the source reads as 0.
+    const auto covers = [](int32 size, const void* record, const void* field, size_t width) {
+        return static_cast<const char*>(field) + width <= static_cast<const char*>(record) + size;
+    };
+    const int64 source64 = covers(sourceSize, &source, &source.size64, sizeof(size64)) ? source.size64 : 0;
+    const int32 source32 = covers(sourceSize, &source, &source.size32, sizeof(size32)) ? source.size32 : 0;
+    const int64 size = source64 != 0 ? source64 : source32;
     CopySizedRecord(this, info.structSize, &source, source.info.structSize, kDefaultSize, full);
-    if (targetSize >= full)
+    if (covers(targetSize, this, &size64, sizeof(size64)))
         size64 = size;
-    size32 = size < 2147483647 ? static_cast<int32>(size) : 0;
+    if (covers(targetSize, this, &size32, sizeof(size32)))
+        size32 = size < 2147483647 ? static_cast<int32>(size) : 0;
 }
 
 void CopyTextBounded(char* target, const char* source, int capacity)

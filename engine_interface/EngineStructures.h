@@ -77,6 +77,10 @@ struct EngineStruct88 : SizedRecord<EngineStruct88> {
 
     // Frees the table; the pointer becomes null and the count 0. Returns 0.
     int releaseTable();
+    // copyFrom of the size-prefixed convention, except that the table is never shared: when the
+    // copy covers the pointer and the count, this structure's table becomes a copy of the source's
+    // records (none when they cannot be allocated); otherwise it keeps its own.
+    void copyFrom(const EngineStruct88& source);
 
     int32 structSize;
     uint8 leading[60];
@@ -159,8 +163,9 @@ struct EngineFileInfoEx {
     // Zero-fills what the size field covers (2176 bytes when it is 0) and keeps that number.
     void clear();
     // copyFrom; the 64-bit size is the source's at 2168 when the source covers it and it is
-    // not 0, else its int32 at 2144; the target's 2168 takes it when the target covers it, and
-    // its 2144 takes it when below 2147483647, else 0.
+    // not 0, else its int32 at 2144 (0 when the source does not cover that either). The target's
+    // 2168 takes it and its 2144 takes it when below 2147483647, else 0: each only when the
+    // target's size field covers it, since a shorter record from an older partner ends before.
     void copyFrom(const EngineFileInfoEx& source);
 
     EngineFileInfo info;

@@ -20,7 +20,7 @@ DString LookupKey(const wchar_t* text)
 
 CInternalIndexLibrary::CInternalIndexLibrary() : libraryName("Library"), items(32)
 {
-    names_.setCaseInsensitive();
+    // The name table compares its keys exactly: they are lower-cased before they reach it.
     paths_.setCaseInsensitive();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // CInternalIndexLibrary: the index library form the library manager uses. Names and paths are
-// looked up through two hash tables that ignore case; the file is opened on a worker thread that
+// looked up, ignoring case, through two hash tables of lower-cased keys (the name table compares
+// them exactly, the path table ignoring case); the file is opened on a worker thread that
 // is given at most 2000 ms (COpenFileInThread), so a library on a share that does not answer
 // cannot block the caller. The text the object holds as a DFilename is the base folder.
 

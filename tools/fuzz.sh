@@ -29,6 +29,7 @@ declare -A max_len=(
   [version_info_fuzzer]=8192
   [command_line_fuzzer]=1024
   [index_library_fuzzer]=8192
+  [engine_structures_fuzzer]=8192
   [setup_configuration_fuzzer]=8192
 )
 targets=("$@")

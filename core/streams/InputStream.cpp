@@ -19,7 +19,7 @@ krvInputStreamReader::~krvInputStreamReader() = default;
 
 void krvInputStreamReader::attach(const krvInputStream& source)
 {
-    if (source.hasValidCallbacks())
+    if (source.hasCallbacks())
         stream_.copyFrom(source, krvInputStream::kDefaultSize);
     else
         stream_.clear(krvInputStream::kDefaultSize);

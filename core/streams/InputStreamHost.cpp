@@ -12,3 +12,8 @@ void ThrowInvalidSeek(int64 position, int64 size)
     text.append(static_cast<long long>(size));
     throw std::runtime_error(text.str());
 }
+
+bool IsCallableAddress(const void* address)
+{
+    return address != nullptr;
+}

@@ -3,6 +3,8 @@
 #include "DFile.h"
 #include "DString.h"
 
+#include <windows.h>
+
 void ThrowInvalidSeek(int64 position, int64 size)
 {
     DString text("Invalid seek location ");
@@ -14,4 +16,9 @@ void ThrowInvalidSeek(int64 position, int64 size)
     e.length = size;
     e.setMessage(text.str());
     throw e;
+}
+
+bool IsCallableAddress(const void* address)
+{
+    return address != nullptr && !IsBadCodePtr(reinterpret_cast<FARPROC>(const_cast<void*>(address)));
 }

@@ -22,9 +22,9 @@ void krvInputStream::init()
 
 void krvInputStream::clear(int32 defaultSize)
 {
-    const int32 kept = structSize != 0 ? structSize : defaultSize;
-    std::memset(static_cast<void*>(this), 0, static_cast<size_t>(EffectiveSize(structSize, defaultSize)));
-    structSize = kept;
+    const int32 size = EffectiveSize(structSize, defaultSize);
+    std::memset(static_cast<void*>(this), 0, static_cast<size_t>(size));
+    structSize = size;
 }
 
 void krvInputStream::copyFrom(const krvInputStream& source, int32 defaultSize)
@@ -44,9 +44,10 @@ int32 krvInputStream::setSize(int64 size)
     return size32;
 }
 
-bool krvInputStream::hasValidCallbacks() const
+bool krvInputStream::hasCallbacks() const
 {
-    return seekCallback != nullptr && readCallback != nullptr;
+    return IsCallableAddress(reinterpret_cast<const void*>(seekCallback)) &&
+           IsCallableAddress(reinterpret_cast<const void*>(readCallback));
 }
 
 void CopyTextField(char* field, const char* text, int size)

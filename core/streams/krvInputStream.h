@@ -45,16 +45,16 @@ struct krvInputStream {
 
     // Zeroes the record and sets structSize.
     void init();
-    // Zeroes structSize bytes (defaultSize when it is 0) and keeps structSize (defaultSize when it
-    // was 0).
+    // Zeroes structSize bytes (defaultSize when it is 0), never more than the record, and leaves
+    // structSize holding that number.
     void clear(int32 defaultSize);
     // Copies min(source's size, own size) bytes, each size taken as defaultSize when 0; the own
     // structSize is kept.
     void copyFrom(const krvInputStream& source, int32 defaultSize);
     // size64 = size; size32 = size below 2 GiB, else 0. Returns size32.
     int32 setSize(int64 size);
-    // Both the seek and the read callback are set.
-    bool hasValidCallbacks() const;
+    // Both the seek and the read callback are addresses of code the process can run.
+    bool hasCallbacks() const;
 };
 
 static_assert(sizeof(krvInputStream) == krvInputStream::kStructSize, "the engine's record is 216 bytes");
@@ -87,6 +87,10 @@ static_assert(offsetof(krvDocumentInfo, size32) == 1024, "engine layout");
 static_assert(offsetof(krvDocumentInfo, flag) == 1044, "engine layout");
 static_assert(offsetof(krvDocumentInfo, structSize) == 1604, "engine layout");
 static_assert(offsetof(krvDocumentInfo, size64) == 1608, "engine layout");
+
+// The address is in memory the process can read as code; false for null. (Windows' check of a
+// callback from outside; on the host only null is refused.)
+bool IsCallableAddress(const void* address);
 
 // Copies text into a field of size bytes: at most size - 1 characters, always terminated; a null
 // text gives an empty field. Nothing for a null field or size <= 0.

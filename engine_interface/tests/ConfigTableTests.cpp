@@ -189,9 +189,28 @@ TEST(ConfigTableXml, IntegersAreHexadecimalAfter0xElseDecimal)
 
 TEST(ConfigTableText, FieldsKeepEmptyOnesAndQuotesGroup)
 {
-    DStringList fields;
-    SplitTableFields("a,'b,c',,d,", ",", '\'', fields);
-    EXPECT_EQ(Items(fields), (std::vector<std::string> {"a", "b,c", " ", "d", " "}));
+    TableFields fields;
+    SplitTableFields("a,'b,c',,d, ,", ",", '\'', fields);
+    std::vector<std::string> texts;
+    for (const DString& field : fields)
+        texts.push_back(field.str());
+    EXPECT_EQ(texts, (std::vector<std::string> {"a", "b,c", "", "d", " ", ""}));
+    EXPECT_EQ(TableFieldAsInt(fields, 2), -1);
+    EXPECT_EQ(TableFieldAsInt(fields, 4), -1);
+    EXPECT_EQ(TableFieldAsInt(fields, 6), -1);
+
+    // An empty field is an empty text in the item, a blank one keeps its blank.
+    CFileSplittingRules rules;
+    ASSERT_EQ(rules.parseLines(Lines({"Korvane File Splitting Rules", ",,*.txt,1", " , ,*.txt,1"})), 0);
+    ASSERT_EQ(rules.count(), 2);
+    EXPECT_STREQ(rules.at(0)->Name.str(), "");
+    EXPECT_STREQ(rules.at(0)->SplitMark.str(), "");
+    EXPECT_STREQ(rules.at(1)->Name.str(), " ");
+    CTextFieldTable textFields;
+    ASSERT_EQ(textFields.parseLines(Lines({"Korvane Text Field Table", "Name,,,3,,"})), 0);
+    ASSERT_EQ(textFields.count(), 1);
+    EXPECT_STREQ(textFields.at(0)->Start.str(), "");
+    EXPECT_EQ(textFields.at(0)->Flags, -1);
 }
 
 TEST(ConfigTableText, SplittingRules)
@@ -264,6 +283,40 @@ TEST(ConfigTableText, Macros)
     EXPECT_STREQ(macros.at(1)->Expansion.str(), "a and b");
     EXPECT_STREQ(macros.at(2)->Name.str(), "spread\nover lines");
     EXPECT_STREQ(macros.at(2)->Expansion.str(), "c");
+}
+
+// Each byte of the file lands in at most one name or expansion, so reading stays linear: a name
+// ends where the next "Name = " begins, and the markers inside an expansion's line start nothing.
+TEST(ConfigTableText, MacroNamesAndExpansionsNeverShareText)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> macros; // name, expansion, ...
+    } rows[] = {
+        {"Korvane Macros\nName = a\nName = b\nName = c\nExp = x\n", {"c", "x"}},
+        {"Korvane Macros\nName = a Exp = 1 Name = b Exp = 2\nName = c\nExp = 3", {"a", "1 Name = b Exp = 2", "c", "3"}},
+        {"Korvane Macros\nName = a\nExp = \nName = \nExp = z", {"a", "", "", "z"}},
+    };
+    for (const auto& row : rows) {
+        CMacroTable macros;
+        ASSERT_EQ(macros.parseText(DString(row.text)), 0) << row.text;
+        std::vector<std::string> found;
+        for (int i = 0; i < macros.count(); ++i) {
+            found.push_back(macros.at(i)->Name.str());
+            found.push_back(macros.at(i)->Expansion.str());
+        }
+        EXPECT_EQ(found, row.macros) << row.text;
+    }
+
+    // 2,000 names before one expansion: one macro, not 2,000 names of up to 20 KB each.
+    std::string text = "Korvane Macros\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "Name = n" + std::to_string(i) + "\n";
+    text += "Exp = e\n";
+    CMacroTable macros;
+    ASSERT_EQ(macros.parseText(DString(text.c_str())), 0);
+    ASSERT_EQ(macros.count(), 1);
+    EXPECT_STREQ(macros.at(0)->Name.str(), "n1999");
 }
 
 TEST(ConfigTableText, MappingsKeepWholeNames)

@@ -5,6 +5,58 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+// The base's string operations would change the text without its level offsets (a level read
+// after truncate(3) of "C:\\a.zip>1f" read outside the text): they are not reachable.
+template <class T, class = void>
+struct CanTruncate : std::false_type {};
+template <class T>
+struct CanTruncate<T, decltype(void(std::declval<T&>().truncate(3)))> : std::true_type {};
+template <class T, class = void>
+struct CanAssign : std::false_type {};
+template <class T>
+struct CanAssign<T, decltype(void(std::declval<T&>() = "x"))> : std::true_type {};
+static_assert(!CanTruncate<CContainerFilename>::value && !CanAssign<CContainerFilename>::value,
+              "the text changes only through the class");
+static_assert(!std::is_convertible<CContainerFilename&, DString&>::value, "the text changes only through the class");
+
+// After every change through the class, each level offset follows a '>' of the text.
+void ExpectLevelsOnTheText(const CContainerFilename& name)
+{
+    int levels = 0;
+    for (int64 i = 0; i < name.length(); ++i)
+        levels += name.str()[i] == '>';
+    ASSERT_EQ(name.levelCount(), levels) << name.str();
+    for (int i = 0; i < name.levelCount(); ++i) {
+        const int64 start = name.levelStarts()[i];
+        ASSERT_TRUE(start >= 1 && start <= name.length() && name.str()[start - 1] == '>') << name.str();
+    }
+}
+
+TEST(ContainerFilename, EveryChangeKeepsTheLevelsOnTheText)
+{
+    CContainerFilename name;
+    name.setText("C:\\a.zip>1f|b.zip>2|c.pdf");
+    ExpectLevelsOnTheText(name);
+    name.removeLastLevel();
+    ExpectLevelsOnTheText(name);
+    name.replaceContainerPath("D:\\longer\\path\\a.zip");
+    ExpectLevelsOnTheText(name);
+    name.appendLevel(5, 6, "d.pdf");
+    ExpectLevelsOnTheText(name);
+    name.setFromDisplayName("x.zip -> y.pdf");
+    ExpectLevelsOnTheText(name);
+    CContainerFilename other;
+    other.setText("C:\\a.zip>1f");
+    name.setText(other);
+    ExpectLevelsOnTheText(name);
+    name.setText("short");
+    ExpectLevelsOnTheText(name);
+    EXPECT_STREQ(name.text().str(), "short");
+}
 
 TEST(ContainerFilename, LevelsOfAStoredName)
 {
@@ -152,9 +204,33 @@ TEST(DocumentDisplayTexts, FilledFromAFoundDocument)
     EXPECT_STREQ(copy.urlText.text.str(), texts.urlText.text.str());
     EXPECT_EQ(copy.titleForPdf, 1);
 
+    // Each text reaches its caller's pointer slot and buffer, on filling and on emptying.
+    char* slots[5] = {};
+    char buffers[5][16];
+    std::memset(buffers, 'x', sizeof(buffers));
+    DocumentDisplayTexts published;
+    DStringField* const fields[5] = {&published.urlText, &published.fileName, &published.shownName,
+                                     &published.itemName, &published.shownTitle};
+    for (int i = 0; i < 5; ++i) {
+        fields[i]->pointerSlot = &slots[i];
+        fields[i]->buffer = buffers[i];
+        fields[i]->bufferSize = sizeof(buffers[i]);
+    }
+    FillDocumentDisplayTexts(published, item);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(slots[i], nullptr) << i;
+        EXPECT_STREQ(slots[i], fields[i]->text.str()) << i;
+        EXPECT_EQ(std::string(buffers[i]), std::string(fields[i]->text.str()).substr(0, 15)) << i;
+    }
+
     item.fileName = nullptr;
     FillDocumentDisplayTexts(texts, item);
     EXPECT_TRUE(texts.itemName.text.isEmpty());
     EXPECT_TRUE(texts.urlText.text.isEmpty());
     EXPECT_TRUE(texts.shownTitle.text.isEmpty());
+    FillDocumentDisplayTexts(published, item);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_STREQ(slots[i], "") << i;
+        EXPECT_STREQ(buffers[i], "") << i;
+    }
 }

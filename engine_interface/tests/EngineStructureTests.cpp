@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -133,6 +134,45 @@ TEST(EngineStruct88, OwnsATableOfRecords)
     EXPECT_EQ(none.recordCount, 0);
 }
 
+TEST(EngineStruct88, ACopyOwnsItsOwnRecords)
+{
+    // The copy covers the table (pointer and count) only when both size fields reach byte 84.
+    const struct {
+        int32 sourceSize;
+        int32 targetSize;
+        bool tableCopied;
+    } rows[] = {{88, 88, true}, {0, 0, true}, {84, 88, true}, {80, 88, false}, {88, 76, false}, {40, 88, false}};
+    for (const auto& row : rows) {
+        auto source = std::make_unique<EngineStruct88>(3);
+        for (int32 i = 0; i < 3; ++i)
+            source->records[i].key = 10 + i;
+        source->value = 99;
+        source->structSize = row.sourceSize;
+        EngineStruct88 target(1);
+        target.records[0].key = 7;
+        const EngineTableRecord* const ownTable = target.records;
+        target.structSize = row.targetSize;
+        target.copyFrom(*source);
+        EXPECT_EQ(target.value, row.sourceSize == 40 ? 0 : 99) << row.sourceSize << " " << row.targetSize;
+        EXPECT_NE(target.records, source->records) << row.sourceSize << " " << row.targetSize;
+        if (row.tableCopied) {
+            ASSERT_EQ(target.recordCount, 3) << row.sourceSize << " " << row.targetSize;
+        } else {
+            ASSERT_EQ(target.records, ownTable) << row.sourceSize << " " << row.targetSize;
+            ASSERT_EQ(target.recordCount, 1) << row.sourceSize << " " << row.targetSize;
+        }
+        source.reset(); // frees the source's table: the target's stays readable and is freed once
+        EXPECT_EQ(target.records[0].key, row.tableCopied ? 10 : 7);
+        EXPECT_EQ(target.records[target.recordCount - 1].key, row.tableCopied ? 12 : 7);
+    }
+
+    EngineStruct88 empty;
+    EngineStruct88 target(2);
+    target.copyFrom(empty);
+    EXPECT_EQ(target.records, nullptr);
+    EXPECT_EQ(target.recordCount, 0);
+}
+
 TEST(EngineFileInfo, FileTypeNamesAndSizesOfTheLargerRecord)
 {
     EngineFileInfo info;
@@ -161,12 +201,46 @@ TEST(EngineFileInfo, FileTypeNamesAndSizesOfTheLargerRecord)
 
     // A source that does not cover the 64-bit size: its 32-bit size counts.
     EngineFileInfoEx older;
-    older.info.structSize = 1632;
+    older.info.structSize = 2148;
     older.size64 = 77;
     older.size32 = 12;
     target.copyFrom(older);
     EXPECT_EQ(target.size64, 12);
     EXPECT_EQ(target.info.structSize, 2176);
+    // One that covers neither (an older partner's record ends before them): its bytes beyond
+    // are not read.
+    older.info.structSize = 1632;
+    target.copyFrom(older);
+    EXPECT_EQ(target.size64, 0);
+    EXPECT_EQ(target.size32, 0);
+}
+
+TEST(EngineFileInfoEx, NothingIsWrittenPastTheTargetsAnnouncedSize)
+{
+    // The target's size field says how much of it exists (an older partner's record of 1622
+    // bytes, or one that ends after the 32-bit size); the bytes beyond must stay as they were.
+    const int32 targetSizes[] = {1622, 0x7FFF, 2148, 2150};
+    for (const int32 targetSize : targetSizes) {
+        EngineFileInfoEx source;
+        source.size64 = 5000;
+        source.size32 = 5000;
+        EngineFileInfoEx target;
+        std::memset(static_cast<void*>(&target), 0x5A, sizeof(target));
+        target.info.structSize = targetSize;
+        target.copyFrom(source);
+        const size_t end = targetSize > 2176 ? 2176 : static_cast<size_t>(targetSize);
+        EXPECT_EQ(CountBytes(target, 0x5A, end, sizeof(target)), static_cast<int>(sizeof(target) - end)) << targetSize;
+        EXPECT_EQ(target.info.structSize, targetSize);
+        if (targetSize >= 2148) {
+            EXPECT_EQ(target.size32, 5000) << targetSize;
+        }
+    }
+    EngineFileInfoEx full;
+    std::memset(static_cast<void*>(&full), 0x5A, sizeof(full));
+    full.info.structSize = 100000;
+    full.clear();
+    EXPECT_EQ(full.info.structSize, 2176);
+    EXPECT_EQ(CountBytes(full, 0, 0, 1604), 1604);
 }
 
 TEST(EngineRecordAccess, MembersAt28And36AndThePointerAt8)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -78,6 +79,11 @@ TEST(InputStreamRecord, ClearCopyAndSize)
     EXPECT_EQ(b.structSize, 74);
     EXPECT_EQ(reinterpret_cast<unsigned char*>(&b)[73], 0);
     EXPECT_EQ(reinterpret_cast<unsigned char*>(&b)[74], 0x11);
+    // An outside size beyond the record clears the record and is stored clamped.
+    b.structSize = 100000;
+    b.clear(74);
+    EXPECT_EQ(b.structSize, 216);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(&b)[215], 0);
 
     krvInputStream older;
     std::memset(static_cast<void*>(&older), 0x22, sizeof(older));
@@ -95,10 +101,20 @@ TEST(InputStreamRecord, ClearCopyAndSize)
 TEST(InputStreamReader, AttachRefusesARecordWithoutCallbacks)
 {
     MemorySource source("abc");
+    EXPECT_TRUE(source.record.hasCallbacks());
     krvInputStream broken = source.record;
     broken.readCallback = nullptr;
+    EXPECT_FALSE(broken.hasCallbacks());
     krvInputStreamReader reader(broken);
     EXPECT_EQ(reader.getSize(), 0);
+#ifdef _WIN32
+    // A callback address where no code is mapped is refused like a missing one.
+    broken = source.record;
+    broken.seekCallback = reinterpret_cast<krvSeekCallback>(static_cast<uintptr_t>(0x10));
+    EXPECT_FALSE(broken.hasCallbacks());
+    reader.attach(broken);
+    EXPECT_EQ(reader.getSize(), 0);
+#endif
     reader.attach(source.record);
     EXPECT_EQ(reader.getSize(), 3);
     char buffer[8] = {};
