@@ -6,24 +6,11 @@
 // opens and lists exactly that name.
 #include "FuzzCheck.h"
 #include "BytesSource.h"
+#include "StringWriter.h"
 #include "ZipDirectoryReader.h"
 #include "ZipHeaders.h"
 
 #include <string>
-
-namespace {
-
-class StringWriter : public CWriter {
-public:
-    int writeBytes(const void* data, int32 length) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<size_t>(length));
-        return length;
-    }
-    std::string bytes;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

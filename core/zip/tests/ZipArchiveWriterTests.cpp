@@ -1,6 +1,7 @@
 #include "ZipArchiveWriter.h"
 
 #include "FileInputStream.h"
+#include "StringWriter.h"
 #include "TestFolder.h"
 #include "ZipDirectoryReader.h"
 
@@ -242,15 +243,7 @@ TEST(ZipArchiveWriter, DeflateAndCrcOfReaders)
     CReader input(text.data(), static_cast<int64>(text.size()));
     EXPECT_EQ(Crc32OfReader(input), Crc(text));
     input.seek(0);
-    class Collect : public CWriter {
-    public:
-        int writeBytes(const void* data, int32 length) override
-        {
-            bytes.append(static_cast<const char*>(data), static_cast<size_t>(length));
-            return length;
-        }
-        std::string bytes;
-    } out;
+    StringWriter out;
     uint32 adler = 7;
     DeflateTotals totals;
     ASSERT_EQ(DeflateToWriter(input, out, adler, &totals), 0);

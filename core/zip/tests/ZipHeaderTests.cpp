@@ -1,20 +1,12 @@
 #include "ZipHeaders.h"
 
+#include "StringWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-class StringWriter : public CWriter {
-public:
-    int writeBytes(const void* data, int32 length) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<size_t>(length));
-        return length;
-    }
-    std::string bytes;
-};
 
 void Put(std::string& s, uint64 value, int n)
 {
