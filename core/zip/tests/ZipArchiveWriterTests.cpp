@@ -173,6 +173,8 @@ TEST(ZipArchiveWriter, NamesTheReadersCannotTakeAreLeftOutWithANote)
     CZipArchiveWriter writer;
     writer.zipPath = folder.file("names.zip").c_str();
     writer.reportErrors = writer.reportErrorsInComment = true;
+    // The name is refused before the file is opened (a file of such a path cannot be made under
+    // wine: host paths end at 4096 bytes).
     const std::string longPath = folder.file(std::string(4097, 'n').c_str());
     writer.files.append(longPath.c_str());
     writer.files.append(present.c_str());
