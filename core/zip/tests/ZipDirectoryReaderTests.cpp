@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -257,7 +258,9 @@ TEST(ZipDirectoryReader, EscapeInANameMeansCodePage437)
 
 TEST(ZipLocalTime, SystemZoneOfTheTest)
 {
-    // The tests run with TZ=Asia/Tokyo: UTC+9 all year.
+    // The tests run with TZ=Asia/Tokyo (ctest sets it): UTC+9 all year.
+    const char* zone = std::getenv("TZ");
+    ASSERT_STREQ(zone ? zone : "", "Asia/Tokyo");
     struct Case {
         DDateTime utc;
         DDateTime local;
