@@ -2,6 +2,7 @@
 
 #include "TextCompare.h"
 #include "TextEncodings.h"
+#include "XmlReader.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -157,4 +158,28 @@ const char* DecodeXmlDocumentBytes(const char* bytes, int64 length, DString& con
     }
     return "Unsupported document encoding (only UTF-8, US-ASCII, ISO-8859-1 and UTF-16 with a "
            "byte-order mark are read) at offset ";
+}
+
+const char* FindNonXmlCharacter(const char* text, int64 length, int64* offset)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = begin + (text && length > 0 ? length : 0);
+    for (const unsigned char* p = begin; p < end;) {
+        if (*p >= 0x20 && *p < 0x80) {
+            ++p;
+            continue;
+        }
+        uint32 c = *p;
+        int n = 1;
+        if (c >= 0x80 && !DecodeUtf8Sequence(p, end - p, &c, &n)) {
+            *offset = p - begin;
+            return "Invalid UTF-8 at offset ";
+        }
+        if (!IsXmlReferenceChar(c)) {
+            *offset = p - begin;
+            return "Character XML does not allow at offset ";
+        }
+        p += n;
+    }
+    return nullptr;
 }

@@ -16,3 +16,8 @@
 // - a declared encoding that is none of those above (or UTF-16 without its mark).
 const char* DecodeXmlDocumentBytes(const char* bytes, int64 length, DString& converted,
                                    const char** text, int64* textLength, int64* offset);
+
+// The first byte of the UTF-8 text that is not part of a character XML allows: null, or the
+// problem with *offset its byte. Invalid or cut-off UTF-8, surrogates, control characters other
+// than tab, LF and CR, U+FFFE and U+FFFF are refused.
+const char* FindNonXmlCharacter(const char* text, int64 length, int64* offset);

@@ -41,13 +41,17 @@ int CXmlReader::entryCount(int index) const
     return index >= 0 && index < entryCounts_.count() ? entryCounts_[index] : 0;
 }
 
+bool CXmlReader::reportError(const char* message, const char* detail, const char* more)
+{
+    errorText_.setSpaceSeparated("XML Parsing Error: ", message, detail, more, nullptr, nullptr);
+    return false;
+}
+
 bool CXmlReader::reportError(const char* message, int64 offset)
 {
     DString digits;
     digits.append(static_cast<long long>(offset));
-    errorText_.setSpaceSeparated("XML Parsing Error: ", message, digits.str(), nullptr, nullptr,
-                                 nullptr);
-    return false;
+    return reportError(message, digits.str(), nullptr);
 }
 
 void CXmlReader::addEntry(const char* name, int64 nameLength, const char* value,

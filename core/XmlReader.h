@@ -10,10 +10,13 @@
 //
 // The document must be well-formed enough to be read exactly: a tag, comment, processing
 // instruction or CDATA section cut off by the end, elements left open, a closing tag that does
-// not match the open element, nesting of 100 levels, a reference to a character XML does not
-// allow, and a document without any element are errors. Entity references are never expanded
-// beyond the five predefined ones and character references; a document type declaration is
-// skipped, and nothing is ever fetched. Text is UTF-8; a byte-order mark is read (UTF-16 is
+// not match the open element, nesting of 100 levels, a second root element or text outside the
+// root, invalid UTF-8 or a character XML does not allow (also as a reference), an ampersand that
+// starts no complete reference, a reference to an undeclared entity, and a document without any
+// element are errors. Entity references are never expanded beyond the five predefined ones and
+// character references: an entity the document type declaration declares (or may declare
+// outside the document) stays text as "&name;". The declaration is skipped, and nothing is ever
+// fetched. Text is UTF-8; a byte-order mark is read (UTF-16 is
 // converted), and a declared encoding other than UTF-8, US-ASCII or ISO-8859-1 is refused.
 //
 // An entry range is a pair of ints {first, last}, both inclusive; {0, -1} is the empty range.
@@ -121,7 +124,13 @@ public:
 private:
     friend class XmlScanner;
 
-    // Sets errorText to "XML Parsing Error: " message and the offset; returns false.
+    // Scans the document's UTF-8 text into entries; false (error reported, no entries) when it
+    // is malformed.
+    bool parseEntries(const char* document, int64 length, const char* rootName);
+    // Sets errorText to "XML Parsing Error: ", message, detail and more joined by blanks (null
+    // pieces left out); returns false.
+    bool reportError(const char* message, const char* detail, const char* more);
+    // reportError with the offset's decimal digits as detail.
     bool reportError(const char* message, int64 offset);
     void addEntry(const char* name, int64 nameLength, const char* value, int64 valueLength,
                   int depth);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -40,7 +41,7 @@ bool StartsWith(const char* p, const char* end, const char* prefix)
 bool EndsName(char c)
 {
     return IsWhiteSpace(c) || c == '>' || c == '/' || c == '<' || c == '"' || c == '\'' ||
-           c == '=' || c == '&';
+           c == '=' || c == '&' || c == ';';
 }
 
 } // namespace
@@ -76,6 +77,13 @@ private:
     }
 
     bool scanText();
+    // An ampersand that starts none of the references DecodeXmlReference knows: at p, within end.
+    // A reference to an entity the document type declares (or may declare outside the document)
+    // stays text; any other is an error.
+    bool scanUnknownReference(const char* p, const char* end);
+    bool isDeclaredEntity(const char* name, int64 length) const;
+    // The references and the absence of '<' in an attribute value [p, end).
+    bool checkAttributeValue(const char* p, const char* end);
     bool scanMarkup();
     bool scanEndTag(const char* lt);
     bool scanStartTag(const char* lt);
@@ -105,6 +113,15 @@ private:
 
     bool pending_ = false;
     DString elementText_;
+
+    // Entities the internal subset of the document type declares (names in the text), and whether
+    // the declaration may declare more elsewhere (an external subset or parameter entities).
+    struct Name {
+        const char* text;
+        int64 length;
+    };
+    std::vector<Name> declaredEntities_;
+    bool entitiesDeclaredElsewhere_ = false;
 };
 
 bool XmlScanner::run()
@@ -139,6 +156,16 @@ bool XmlScanner::scanText()
 {
     const void* lt = std::memchr(p_, '<', static_cast<size_t>(end_ - p_));
     const char* runEnd = lt ? static_cast<const char*>(lt) : end_;
+    if (depth_ == 0) {
+        // Outside the root element only white space may stand.
+        for (; p_ < runEnd; ++p_) {
+            if (!IsWhiteSpace(*p_))
+                return fail(sawElement_ ? "Text after the root element at offset "
+                                        : "Text before the root element at offset ",
+                            p_);
+        }
+        return true;
+    }
     while (p_ < runEnd) {
         const void* amp = std::memchr(p_, '&', static_cast<size_t>(runEnd - p_));
         const char* textEnd = amp ? static_cast<const char*>(amp) : runEnd;
@@ -150,7 +177,9 @@ bool XmlScanner::scanText()
         uint32 c = 0;
         const int taken = DecodeXmlReference(p_, runEnd, &c);
         if (taken == 0) {
-            // Not a reference this reader knows: the ampersand stays text.
+            if (!scanUnknownReference(p_, runEnd))
+                return false;
+            // A declared entity is not expanded: the ampersand stays text.
             if (pending_)
                 elementText_.append('&');
             ++p_;
@@ -161,6 +190,43 @@ bool XmlScanner::scanText()
         if (pending_)
             appendCodePoint(c);
         p_ += taken;
+    }
+    return true;
+}
+
+bool XmlScanner::isDeclaredEntity(const char* name, int64 length) const
+{
+    for (const Name& declared : declaredEntities_) {
+        if (declared.length == length &&
+            std::memcmp(declared.text, name, static_cast<size_t>(length)) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool XmlScanner::scanUnknownReference(const char* p, const char* end)
+{
+    const char* name = p + 1;
+    const char* q = name;
+    while (q < end && !EndsName(*q))
+        ++q;
+    const bool named = q > name && *name != '#' && !(*name >= '0' && *name <= '9') &&
+                       *name != '-' && *name != '.';
+    if (!named || q >= end || *q != ';')
+        return fail("Invalid reference at offset ", p);
+    if (!entitiesDeclaredElsewhere_ && !isDeclaredEntity(name, q - name))
+        return fail("Undefined entity at offset ", p);
+    return true;
+}
+
+bool XmlScanner::checkAttributeValue(const char* p, const char* end)
+{
+    for (; p < end; ++p) {
+        if (*p == '<')
+            return fail("Invalid tag at offset ", p);
+        uint32 c = 0;
+        if (*p == '&' && DecodeXmlReference(p, end, &c) == 0 && !scanUnknownReference(p, end))
+            return false;
     }
     return true;
 }
@@ -204,11 +270,28 @@ bool XmlScanner::skipDoctype(const char* lt)
 {
     if (depth_ > 0 || sawElement_)
         return fail("Document type declaration inside the document at offset ", lt + 1);
-    // Skipped as a whole, internal subset included: its entities are never expanded.
+    // Skipped as a whole, internal subset included: its entities are never expanded, only
+    // their names are kept.
     const char* q = lt + 9;
     int brackets = 0;
     while (q < end_) {
         const char c = *q;
+        if (brackets == 0 && (StartsWith(q, end_, "SYSTEM") || StartsWith(q, end_, "PUBLIC")))
+            entitiesDeclaredElsewhere_ = true;
+        if (brackets > 0 && c == '%' && q + 1 < end_ && !IsWhiteSpace(q[1]))
+            entitiesDeclaredElsewhere_ = true;
+        if (brackets > 0 && StartsWith(q, end_, "<!ENTITY")) {
+            const char* name = q + 8;
+            while (name < end_ && IsWhiteSpace(*name))
+                ++name;
+            const char* nameEnd = name;
+            while (nameEnd < end_ && !EndsName(*nameEnd))
+                ++nameEnd;
+            if (name < end_ && *name != '%' && nameEnd > name)
+                declaredEntities_.push_back({name, nameEnd - name});
+            q = nameEnd;
+            continue;
+        }
         if (c == '"' || c == '\'') {
             const void* close = std::memchr(q + 1, c, static_cast<size_t>(end_ - q - 1));
             if (!close)
@@ -302,6 +385,8 @@ bool XmlScanner::scanStartTag(const char* lt)
             const void* close = std::memchr(q + 1, c, static_cast<size_t>(end_ - q - 1));
             if (!close)
                 return fail("Unterminated tag at offset ", name);
+            if (!checkAttributeValue(q + 1, static_cast<const char*>(close)))
+                return false;
             q = static_cast<const char*>(close) + 1;
             continue;
         }
@@ -311,6 +396,8 @@ bool XmlScanner::scanStartTag(const char* lt)
     }
     p_ = q + 1;
 
+    if (depth_ == 0 && sawElement_)
+        return fail("Second root element at offset ", name);
     flushPending();
     elementText_.clear();
     const int depth = depth_ + 1;
@@ -380,9 +467,17 @@ bool CXmlReader::parse(const char* text, int64 length, const char* rootName)
     const char* document = nullptr;
     int64 documentLength = 0;
     int64 offset = 0;
-    if (const char* problem = DecodeXmlDocumentBytes(text, length, converted, &document,
-                                                     &documentLength, &offset))
+    const char* problem = DecodeXmlDocumentBytes(text, length, converted, &document,
+                                                 &documentLength, &offset);
+    if (!problem)
+        problem = FindNonXmlCharacter(document, documentLength, &offset);
+    if (problem)
         return reportError(problem, offset);
+    return parseEntries(document, documentLength, rootName);
+}
+
+bool CXmlReader::parseEntries(const char* document, int64 documentLength, const char* rootName)
+{
     reserveEntries(document, documentLength);
     const bool filtered = !IsBlank(rootName) && std::strlen(rootName) <= kMaxRootNameLength;
     XmlScanner scanner(*this, document, document + documentLength, filtered ? rootName : nullptr);

@@ -337,12 +337,11 @@ void CXmlWriter::writeText(const char* text)
 
 const char* CXmlWriter::cleanText(const char* text)
 {
+    // Decoded as writeText decodes: a byte that starts no UTF-8 sequence becomes a blank too.
     codePoints_.clear();
-    codePoints_.appendUtf8(text, -1, 0);
-    for (int64 i = 0; i < codePoints_.length(); ++i) {
-        if (!IsXmlChar(static_cast<uint32>(codePoints_.at(i))))
-            codePoints_.blankAt(i);
-    }
+    ForEachCodePoint(text, [this](int c) {
+        codePoints_.append(c < 0 || !IsXmlChar(static_cast<uint32>(c)) ? U' ' : static_cast<char32_t>(c));
+    });
     codePoints_.toUtf8(cleanedText_);
     return cleanedText_.str();
 }

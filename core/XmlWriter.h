@@ -136,7 +136,8 @@ private:
     const char* blockAt(int index) const;
     // A 1000-byte block from the arena, appended to the block list.
     char* newBlock();
-    // The text with every code point XML does not allow as a blank, invalid UTF-8 dropped.
+    // The text with every code point XML does not allow, and every byte that starts no UTF-8
+    // sequence, as a blank.
     const char* cleanText(const char* text);
     // Writes name with text when text is plain 7-bit text, else with its cleaned form.
     void writeCleanElement(const char* name, const char* text);

@@ -26,6 +26,7 @@ declare -A max_len=(
   [hit_key_fuzzer]=256
   [xml_reader_fuzzer]=8192
   [zip_directory_fuzzer]=4096
+  [zip_entry_name_fuzzer]=8192
   [version_info_fuzzer]=8192
   [command_line_fuzzer]=1024
   [index_library_fuzzer]=8192

@@ -44,8 +44,9 @@ bool CWriterToFile::isOk()
 
 int CWriterToFile::close()
 {
+    // Without an open file: 0 when nothing was given to write, -1 when bytes were lost.
     if (!file_.isOpen())
-        return -1;
+        return bytesWritten() == 0 && !hasFailed() ? 0 : -1;
     flush();
     file_.close();
     return hasFailed() ? -1 : 0;

@@ -20,7 +20,8 @@ public:
     int writeBytes(const void* data, int32 length) override;
     // The file is open and nothing failed.
     bool isOk() override;
-    // Flushes and closes; 0, or -1 when the file was not open or any byte could not be written.
+    // Flushes and closes; 0, or -1 when any byte could not be written. A writer whose file never
+    // opened gives 0 when nothing was written to it and -1 when bytes were (they are lost).
     int close() override;
     uint32 getLastError() const { return file_.getLastError(); }
 

@@ -89,8 +89,8 @@ TEST(XmlWriterText, EscapingCleaningAndCdata)
         {"UTF-8 above 127", "caf\xC3\xA9", true, "<e>caf\xC3\xA9</e>"},
         {"above the BMP", "\xF0\x9F\x98\x80", false, "<e>&#128512;</e>"},
         {"encoded surrogate pair combined", "\xED\xA0\xBD\xED\xB8\x80", false, "<e>&#128512;</e>"},
-        {"invalid byte dropped", "a\xC3(b", false, "<e>a(b</e>"},
-        {"lone surrogate dropped", "a\xED\xA0\xBDz", false, "<e>az</e>"},
+        {"invalid byte as a blank", "a\xC3(b", false, "<e>a (b</e>"},
+        {"lone surrogate as a blank", "a\xED\xA0\xBDz", false, "<e>a z</e>"},
         {"U+0085 kept, U+0080 blank", "\xC2\x85\xC2\x80", false, "<e>&#133; </e>"},
         {"U+FFFE and U+10FFFF blank", "x\xEF\xBF\xBEy\xF4\x8F\xBF\xBFz", false, "<e>x y z</e>"},
         {"line break: CDATA", "a\r\nb<&", false, "\r\n\t<e><![CDATA[\r\na\r\nb<&]]>\r\n\t</e>"},
@@ -117,14 +117,22 @@ TEST(XmlWriterText, EscapingCleaningAndCdata)
 
 TEST(XmlWriterText, InvalidBytesNeverBecomeNegativeReferences)
 {
+    // Every path writes a byte that starts no UTF-8 sequence as a blank.
     for (bool utf8 : {false, true}) {
         CXmlWriter writer;
         writer.setWriteUtf8(utf8);
         writer.writeRawElement("e", "a\xFF" "b\xC3");
         writer.writeRawElement("f", "a\xFF\nb");
+        writer.writeElement("g", "a\xFF" "b\xC3");
+        DStringList pairs;
+        pairs.append("h");
+        pairs.append("a\xFF\xFE" "b");
+        writer.writePairs(pairs);
         const std::string doc = Document(writer);
         EXPECT_NE(doc.find("<e>a b </e>"), std::string::npos) << doc;
         EXPECT_NE(doc.find("<![CDATA[\r\na \nb]]>"), std::string::npos) << doc;
+        EXPECT_NE(doc.find("<g>a b </g>"), std::string::npos) << doc;
+        EXPECT_NE(doc.find("<h>a  b</h>"), std::string::npos) << doc;
         EXPECT_EQ(doc.find("&#-"), std::string::npos) << doc;
         EXPECT_EQ(doc.find('\xFF'), std::string::npos) << doc;
     }
@@ -150,7 +158,9 @@ TEST(XmlWriterNames, ValidForms)
     } cases[] = {{"my name", "my_name"}, {"1st", "_1st"},     {"xmlData", "_xmlData"},
                  {"XMLx", "_XMLx"},      {"a/b", "a.b"},      {"ns:tag", "ns_tag"},
                  {"", "_"},              {nullptr, "_"},      {"caf\xC3\xA9", "caf\xC3\xA9"},
-                 {"a\xF0\x9F\x98\x80", "a__"}, {"-x", "_-x"}, {"a<b>", "a_b_"}};
+                 {"a\xF0\x9F\x98\x80", "a__"}, {"-x", "_-x"}, {"a<b>", "a_b_"},
+                 {"xmas", "xmas"},       {"xm", "xm"},        {"xml", "_xml"},
+                 {"Xml-data", "_Xml-data"}};
     CXmlWriter writer;
     for (const auto& c : cases)
         EXPECT_STREQ(writer.makeXmlName(c.given), c.valid) << (c.given ? c.given : "null");
@@ -377,8 +387,8 @@ TEST(XmlRoundTrip, InvalidTextReadsBackClean)
         std::string read;
     } cases[] = {
         {"a\x01" "b\x1b" "c", "a b c"},
-        {"bad \xC3( \xFF utf8", "bad (  utf8"},
-        {"lone \xED\xA0\xBD surrogate", "lone  surrogate"},
+        {"bad \xC3( \xFF utf8", "bad  (   utf8"},
+        {"lone \xED\xA0\xBD surrogate", "lone   surrogate"},
         {"keep\x7f" "del", "keep del"},
         {"line\x01\nbreak\x0b", "line \nbreak"},
     };

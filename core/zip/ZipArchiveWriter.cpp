@@ -4,6 +4,7 @@
 #include "MemoryStream.h"
 #include "WriterToFile.h"
 #include "ZipHeaders.h"
+#include "ZipLocalTime.h"
 
 #include <memory>
 #include <vector>
@@ -18,13 +19,12 @@ const int64 kLargest32 = 0xFFFFFFFFLL; // sizes and offsets without Zip64 stay b
 const size_t kMostEntries = 0xFFFF;
 const int64 kLongestComment = 0xFFFF;
 
-void AddNote(DString& comment, const char* what, uint32 errorCode, const char* path)
+// "\r\n", heading, reason, " file=" and the path.
+void AddNote(DString& comment, const char* heading, const char* reason, const char* path)
 {
     comment.append("\r\n");
-    comment.append(what);
-    DString message;
-    message.setSystemErrorText(static_cast<int>(errorCode));
-    comment.append(message);
+    comment.append(heading);
+    comment.append(reason);
     comment.append(" file=");
     comment.append(path);
 }
@@ -90,17 +90,34 @@ bool CZipArchiveWriter::writeArchive()
     CWriterToFile archive(zipPath.str(), regularFilesOnly);
     if (!archive.isOk())
         return false;
+    return writeArchiveTo(archive);
+}
+
+bool CZipArchiveWriter::writeArchiveTo(CWriter& archive)
+{
     const bool noteFailures = reportErrors && reportErrorsInComment;
     std::vector<std::unique_ptr<ZipCentralHeader>> entries;
     entries.reserve(8);
+    DString entryName;
     for (int i = 0; i < files.count(); ++i) {
         const char* path = files.item(i);
+        if (!MakeStorableZipEntryName(entryName, path)) {
+            if (noteFailures) {
+                DString reason("name longer than ");
+                reason << kZipMaxNameLength << " bytes";
+                AddNote(comment, "Error adding file: ", reason.str(), path);
+            }
+            continue;
+        }
         CInputFileBuffer input(CInputFileBuffer::kLargeWindow);
         input.setRefuseLinks(regularFilesOnly);
         if (input.open(path) != 0) {
             const uint32 error = input.getLastError();
-            if (noteFailures && !(error == kSharingViolation && DString(path).contains("krvpdfcfg")))
-                AddNote(comment, "Error adding file: ", error, path);
+            if (noteFailures && !(error == kSharingViolation && DString(path).contains("krvpdfcfg"))) {
+                DString message;
+                message.setSystemErrorText(static_cast<int>(error));
+                AddNote(comment, "Error adding file: ", message.str(), path);
+            }
             continue;
         }
         // The data is compressed first, so that the header carries its final sizes; the CRC and
@@ -114,17 +131,16 @@ bool CZipArchiveWriter::writeArchive()
         if (deflated != 0 || !toMemory.isOk() || entries.size() >= kMostEntries || totals.bytesIn >= kLargest32 ||
             compressed.getLength() >= kLargest32 || offset >= kLargest32) {
             if (noteFailures) {
-                comment.append("\r\nError compressing file: zlib ");
-                comment.append(deflated);
-                comment.append(" file=");
-                comment.append(path);
+                DString reason("zlib ");
+                reason << deflated;
+                AddNote(comment, "Error compressing file: ", reason.str(), path);
             }
             continue;
         }
-        DDateTime modified;
-        input.getLastWriteTime(modified);
+        DDateTime lastWrite;
+        input.getLastWriteTime(lastWrite);
         // Extractors read DOS times as local time.
-        modified.convertUtcToLocal();
+        const DDateTime modified = ZipLocalTimeOf(lastWrite);
 
         ZipLocalHeader local;
         local.method = 8;

@@ -17,10 +17,14 @@ public:
     CZipArchiveWriter(const CZipArchiveWriter&) = delete;
     CZipArchiveWriter& operator=(const CZipArchiveWriter&) = delete;
 
-    // Writes zipPath anew from files, in list order, with comment. A file that cannot be read is
+    // Writes zipPath anew from files, in list order, with comment. A file that cannot be read, or
+    // whose entry name is longer than the format's readers take (kZipMaxNameLength bytes), is
     // left out (noted in the comment when both report flags are set). True when the archive was
     // written whole; false when it could not be created or any byte of it could not be written.
     bool writeArchive();
+    // The same archive into archive, closed at the end: true when every byte was handed on and
+    // the close succeeded.
+    bool writeArchiveTo(CWriter& archive);
 
     // The UTF-8 paths to add, in archive order.
     DStringList files;

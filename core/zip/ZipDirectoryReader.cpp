@@ -16,6 +16,7 @@ const int64 kZip64LocatorSize = 20;
 const int64 kZip64EndRecordSize = 56;
 const int64 kCentralHeaderSize = 46;
 const int64 kLocalHeaderSize = 30;
+const int kEntriesPerPage = 64;
 
 uint32 Get32(const unsigned char* p)
 {
@@ -102,7 +103,7 @@ void CArchiveBase::releaseAttachedObject(void* a, void* b, void* c)
 
 // ---- CZipDirectoryReader: opening ----
 
-CZipDirectoryReader::CZipDirectoryReader() : entries_(64, 0) {}
+CZipDirectoryReader::CZipDirectoryReader() : entries_(64, kEntriesPerPage) {}
 
 CZipDirectoryReader::~CZipDirectoryReader() = default;
 
@@ -171,14 +172,13 @@ int CZipDirectoryReader::findEndRecord()
 
 CZipDirectoryReader::Candidate CZipDirectoryReader::tryEndRecord(int64 position)
 {
+    // The comment (up to 64 KiB) is read only for the candidate taken.
     ZipEndRecord end;
-    if (!stream_.seek(position) || end.read(stream_) != 0)
+    if (!stream_.seek(position) || end.readFixedPart(stream_) != 0)
         return Candidate::Dropped;
     if (end.totalEntries == 0xFFFF || end.directoryOffset == 0xFFFFFFFF || end.directorySize == 0xFFFFFFFF) {
-        if (tryZip64EndRecord(position) == Candidate::Found) {
-            archiveComment_ = end.comment;
-            return Candidate::Found;
-        }
+        if (findZip64EndRecord(position) == 0)
+            return takeComment(position, end);
     }
     const int64 offset = end.directoryOffset;
     const int64 directorySize = end.directorySize;
@@ -197,35 +197,43 @@ CZipDirectoryReader::Candidate CZipDirectoryReader::tryEndRecord(int64 position)
     } else {
         leadingBytes_ = leading;
     }
+    return takeComment(position, end);
+}
+
+CZipDirectoryReader::Candidate CZipDirectoryReader::takeComment(int64 position, ZipEndRecord& end)
+{
+    archiveComment_.clear();
+    if (stream_.seek(position + kEndRecordSize))
+        end.readComment(stream_);
     archiveComment_ = end.comment;
     return Candidate::Found;
 }
 
-CZipDirectoryReader::Candidate CZipDirectoryReader::tryZip64EndRecord(int64 endRecordPosition)
+int CZipDirectoryReader::findZip64EndRecord(int64 endRecordPosition)
 {
     // The locator lies just before the end record.
     const int64 locatorPosition = endRecordPosition - kZip64LocatorSize;
     unsigned char locator[kZip64LocatorSize];
     if (locatorPosition < 0 || !stream_.seek(locatorPosition) || stream_.read(locator, kZip64LocatorSize) != kZip64LocatorSize)
-        return Candidate::Dropped;
+        return -1;
     if (Get32(locator) != kZip64LocatorSignature || Get32(locator + 4) != 0)
-        return Candidate::Dropped;
+        return -1;
     const uint64 recordOffset = Get64(locator + 8);
     if (recordOffset > static_cast<uint64>(locatorPosition - kZip64EndRecordSize))
-        return Candidate::Dropped;
+        return -1;
     unsigned char record[kZip64EndRecordSize];
     if (!stream_.seek(static_cast<int64>(recordOffset)) || stream_.read(record, kZip64EndRecordSize) != kZip64EndRecordSize ||
         Get32(record) != kZip64EndSignature)
-        return Candidate::Dropped;
+        return -1;
     const uint64 totalEntries = Get64(record + 32);
     const uint64 directorySize = Get64(record + 40);
     const uint64 directoryOffset = Get64(record + 48);
     if (directoryOffset > recordOffset || directorySize > recordOffset - directoryOffset)
-        return Candidate::Dropped;
+        return -1;
     if (!acceptDirectory(static_cast<int64>(directoryOffset), static_cast<int64>(directorySize),
                          static_cast<int64>(totalEntries), static_cast<int64>(recordOffset)))
-        return Candidate::Dropped;
-    return Candidate::Found;
+        return -1;
+    return 0;
 }
 
 bool CZipDirectoryReader::acceptDirectory(int64 offset, int64 size, int64 count, int64 limit)
@@ -235,9 +243,12 @@ bool CZipDirectoryReader::acceptDirectory(int64 offset, int64 size, int64 count,
     // Every entry takes at least a fixed header: a count the directory cannot hold is a lie.
     if (count < 0 || count > size / kCentralHeaderSize || count > 0x7FFFFFFF)
         return false;
+    // The first header's fixed part must be there, and the whole header inside the directory;
+    // its name, extra fields and comment are read with the directory.
     if (count > 0) {
         ZipCentralHeader header;
-        if (!stream_.seek(offset) || header.read(stream_) != 0)
+        if (!stream_.seek(offset) || header.readFixedFields(stream_) != 0 ||
+            header.nameLength > kZipMaxNameLength || header.recordSize() > size)
             return false;
     }
     entryCount_ = count;

@@ -99,20 +99,28 @@ public:
 
     int errorCode() const { return errorCode_; }
     const char* errorText() const { return errorText_.str(); }
-    const char* archiveComment() const { return archiveComment_.str(); }
+    // The end record's comment, NUL bytes included.
+    const DString& archiveComment() const { return archiveComment_; }
     int64 entryCount() const { return entryCount_; }
     int64 directoryOffset() const { return directoryOffset_; }
     // Bytes in front of the archive (a program before it), 0 for a plain archive.
     int64 leadingBytes() const { return leadingBytes_; }
+    // Entries per page of the entry table.
+    int entryPageSize() const { return entries_.pageSize(); }
 
 private:
     enum class Candidate { Found, Dropped };
 
     void clearError();
     int reportError(int code, const char* message, const char* detail, uint64 number);
+    // Searches backwards from the end for an end record whose directory holds up: 0, or -1.
     int findEndRecord();
     Candidate tryEndRecord(int64 position);
-    Candidate tryZip64EndRecord(int64 endRecordPosition);
+    // The Zip64 locator just before the end record at endRecordPosition, its Zip64 end record and
+    // the directory that names: 0 with the directory taken, or -1.
+    int findZip64EndRecord(int64 endRecordPosition);
+    // Reads the comment of the end record taken at position into archiveComment.
+    Candidate takeComment(int64 position, ZipEndRecord& end);
     // The directory of count entries at offset, ending by limit: plausible and starting with a
     // central header.
     bool acceptDirectory(int64 offset, int64 size, int64 count, int64 limit);

@@ -200,15 +200,17 @@ void ZipLocalHeader::putSharedFields(CWriter& out) const
     Put(out, extraLength, 2);
 }
 
-void ZipLocalHeader::write(CWriter& out)
+bool ZipLocalHeader::write(CWriter& out)
 {
     DString entryName;
-    MakeZipEntryName(entryName, name.str());
+    if (!MakeStorableZipEntryName(entryName, name.str()))
+        return false;
     signature = kZipLocalSignature;
     nameLength = static_cast<uint16>(entryName.length());
     Put(out, signature, 4);
     putSharedFields(out);
     out.write(entryName.str(), nameLength);
+    return true;
 }
 
 // ---- ZipCentralHeader ----
@@ -227,6 +229,22 @@ void ZipCentralHeader::clear()
 
 int ZipCentralHeader::read(CReader& in)
 {
+    if (readFixedFields(in) != 0)
+        return -1;
+    if (readNameAndExtra(in, true) != 0)
+        return -1;
+    if (!ReadExactly(in, comment, commentLength)) {
+        errorText = "Truncated record";
+        return -1;
+    }
+    // A comment of 4096 bytes or more is skipped.
+    if (commentLength >= kZipMaxNameLength)
+        comment.clear();
+    return 0;
+}
+
+int ZipCentralHeader::readFixedFields(CReader& in)
+{
     clear();
     if (in.isAtEnd()) {
         errorText = "Empty input data";
@@ -244,22 +262,14 @@ int ZipCentralHeader::read(CReader& in)
     externalAttributes = Get32(b + 38);
     localHeaderOffset32 = Get32(b + 42);
     localHeaderOffset = localHeaderOffset32;
-    if (readNameAndExtra(in, true) != 0)
-        return -1;
-    if (!ReadExactly(in, comment, commentLength)) {
-        errorText = "Truncated record";
-        return -1;
-    }
-    // A comment of 4096 bytes or more is skipped.
-    if (commentLength >= kZipMaxNameLength)
-        comment.clear();
     return 0;
 }
 
-void ZipCentralHeader::write(CWriter& out)
+bool ZipCentralHeader::write(CWriter& out)
 {
     DString entryName;
-    MakeZipEntryName(entryName, name.str());
+    if (!MakeStorableZipEntryName(entryName, name.str()) || comment.length() > 0xFFFF)
+        return false;
     nameLength = static_cast<uint16>(entryName.length());
     commentLength = static_cast<uint16>(comment.length());
     Put(out, signature, 4);
@@ -272,11 +282,27 @@ void ZipCentralHeader::write(CWriter& out)
     Put(out, localHeaderOffset32, 4);
     out.write(entryName.str(), nameLength);
     out.write(comment.str(), commentLength);
+    return true;
 }
 
 // ---- ZipEndRecord ----
 
 int ZipEndRecord::read(CReader& in)
+{
+    if (readFixedPart(in) != 0)
+        return -1;
+    readComment(in);
+    return 0;
+}
+
+void ZipEndRecord::readComment(CReader& in)
+{
+    comment.clear();
+    if (commentLength != 0)
+        in.readString(comment, commentLength);
+}
+
+int ZipEndRecord::readFixedPart(CReader& in)
 {
     unsigned char b[kEndFixedSize];
     comment.clear();
@@ -290,8 +316,6 @@ int ZipEndRecord::read(CReader& in)
     directorySize = Get32(b + 12);
     directoryOffset = Get32(b + 16);
     commentLength = Get16(b + 20);
-    if (commentLength != 0)
-        in.readString(comment, commentLength);
     return 0;
 }
 
@@ -327,6 +351,12 @@ void MakeZipEntryName(DString& name, const char* path)
         ++leading;
     name.remove(0, leading);
     name.translateChars("\\", "/");
+}
+
+bool MakeStorableZipEntryName(DString& name, const char* path)
+{
+    MakeZipEntryName(name, path);
+    return name.length() <= kZipMaxNameLength;
 }
 
 void SetFromDosDateTime(DDateTime& value, uint16 date, uint16 time)

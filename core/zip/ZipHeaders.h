@@ -66,8 +66,9 @@ struct ZipLocalHeader {
     // or a Zip64 field lacks a value its header announces. A field whose size passes the end of
     // the extra data, or fewer than 4 bytes left, ends the fields (the rest is skipped).
     int readExtraFields(CReader& in, int length, bool central);
-    // The 30-byte header (flags with the UTF-8 bit) and the entry name of name.
-    void write(CWriter& out);
+    // The 30-byte header (flags with the UTF-8 bit) and the entry name of name; false, nothing
+    // written, when that name cannot be stored (MakeStorableZipEntryName).
+    bool write(CWriter& out);
 
 protected:
     // clear(), then size bytes of fixed fields whose signature is the one signature holds or
@@ -93,8 +94,13 @@ struct ZipCentralHeader : ZipLocalHeader {
     // Reads a central directory header: 0, or -1 with errorText ("Empty input data", "Invalid
     // signature", "Invalid filename length n", "Truncated record", "Invalid Zip64 extra field").
     int read(CReader& in);
-    // The 46-byte header, the entry name of name and the comment.
-    void write(CWriter& out);
+    // The 46 fixed bytes alone: 0, or -1 with errorText.
+    int readFixedFields(CReader& in);
+    // Bytes of the whole record: fixed part, name, extra fields and comment.
+    int64 recordSize() const { return 46 + static_cast<int64>(nameLength) + extraLength + commentLength; }
+    // The 46-byte header, the entry name of name and the comment; false, nothing written, when
+    // the name cannot be stored or the comment is longer than 65,535 bytes.
+    bool write(CWriter& out);
 };
 
 struct ZipEndRecord {
@@ -111,6 +117,9 @@ struct ZipEndRecord {
     // Reads the record (its signature included) at the reader's position: 0, or -1 when the 22
     // bytes are not all there. A comment cut short by the end of the data keeps what is there.
     int read(CReader& in);
+    // The 22 bytes alone (comment emptied), and then the comment of commentLength bytes.
+    int readFixedPart(CReader& in);
+    void readComment(CReader& in);
     // The 22-byte record and commentLength bytes of comment.
     void write(CWriter& out);
 };
@@ -118,6 +127,9 @@ struct ZipEndRecord {
 // The name a path is stored under: the root (drive, UNC server and share, leading separators) cut
 // off and every backslash turned into the format's '/'.
 void MakeZipEntryName(DString& name, const char* path);
+// MakeZipEntryName, and whether the format and the directory reader hold that name: false when it
+// is longer than kZipMaxNameLength bytes.
+bool MakeStorableZipEntryName(DString& name, const char* path);
 // year = date / 512 + 1980, month = date / 32 & 15, day = date & 31, hour = time / 2048,
 // minute = time / 32 & 63, second = (time & 31) * 2.
 void SetFromDosDateTime(DDateTime& value, uint16 date, uint16 time);

@@ -91,9 +91,12 @@ TEST(WriterToFile, WritesThroughItsBufferAndClosesOnDestruction)
     EXPECT_EQ(TestFolder::ReadBytes(path), bytes);
 }
 
-TEST(WriterToFile, UnopenableFileIsNotOkAndCloseFails)
+TEST(WriterToFile, UnopenableFileIsNotOkAndCloseFailsOnlyWhenBytesAreLost)
 {
     TestFolder folder;
+    CWriterToFile unused(folder.file("no\\such\\folder\\x.bin").c_str());
+    EXPECT_FALSE(unused.isOk());
+    EXPECT_EQ(unused.close(), 0);
     CWriterToFile writer(folder.file("no\\such\\folder\\x.bin").c_str());
     EXPECT_FALSE(writer.isOk());
     writer.write("abc", 3);

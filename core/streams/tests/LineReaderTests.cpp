@@ -58,6 +58,8 @@ TEST(LineReader, EncodingsAndLineEnds)
         {"UTF-16BE with mark", "\xFE\xFF" + Utf16(u"one\ntwo\r\n", true), {"one", "two"}},
         {"UTF-16LE without mark", Utf16(u"\u00e9t\u00e9\nhiver", false), {"\xC3\xA9t\xC3\xA9", "hiver"}},
         {"UTF-16LE last line one character", Utf16(u"ab\nc", false), {"ab", "c"}},
+        {"UTF-16LE LF LF keeps the empty line", "\xFF\xFE" + Utf16(u"a\n\nb", false), {"a", "", "b"}},
+        {"UTF-16BE LF LF keeps the empty line", "\xFE\xFF" + Utf16(u"a\n\nb\n", true), {"a", "", "b"}},
         {"UTF-16LE surrogate pair", "\xFF\xFE" + Utf16(u"\U0001F600!", false), {"\xF0\x9F\x98\x80!"}},
     };
     for (const Case& c : cases)

@@ -138,6 +138,22 @@ TEST(Reader, LinesTokensAndMarkers)
     EXPECT_EQ(lines.readLine(out, 100), 1);
     EXPECT_STREQ(out.str(), "b");
 
+    // Two equal line ends hold an empty line.
+    CReader twoEnds = ReaderOf("a\n\nb");
+    EXPECT_EQ(twoEnds.readLine(out, 100), 1);
+    EXPECT_EQ(twoEnds.readLine(out, 100), 0);
+    EXPECT_STREQ(out.str(), "");
+    EXPECT_EQ(twoEnds.readLine(out, 100), 1);
+    EXPECT_STREQ(out.str(), "b");
+
+    // A NUL byte is never one of the set: skipping stops at it, and it stays in a token.
+    CReader blanks = ReaderOf(std::string("  \0 x", 5));
+    blanks.skipChars(" ");
+    EXPECT_EQ(blanks.getPosition(), 2);
+    CReader nul = ReaderOf(std::string("ab\0c d", 6));
+    EXPECT_EQ(nul.readToken(out, " ", true, false), 4);
+    EXPECT_EQ(std::string(out.str(), 4), std::string("ab\0c", 4));
+
     CReader tokens = ReaderOf("  ab, cd");
     EXPECT_EQ(tokens.readToken(out, " ,", true, false), 2);
     EXPECT_STREQ(out.str(), "ab");

@@ -18,6 +18,7 @@ public:
             const int64 k = std::max<int64>(0, std::min<int64>(n, size - self->position_));
             if (k > 0)
                 std::memcpy(buffer, self->bytes_.data() + self->position_, static_cast<size_t>(k));
+            self->bytesRead_ += k;
             return static_cast<int32>(k);
         };
         stream_.seekCallback = [](void* user, int32 p) { static_cast<BytesSource*>(user)->position_ = p; };
@@ -25,6 +26,10 @@ public:
         stream_.setSize(static_cast<int64>(bytes_.size()));
     }
 
+    // Bytes handed to the reader so far.
+    int64 bytesRead() const { return bytesRead_; }
+
 private:
     std::string bytes_;
+    int64 bytesRead_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "ZipArchiveWriter.h"
 
 #include "FileInputStream.h"
+#include "StringWriter.h"
 #include "TestFolder.h"
 #include "ZipDirectoryReader.h"
 
@@ -80,7 +81,7 @@ TEST(ZipArchiveWriter, WritesEntriesTheReaderReadsBack)
 
     ReadBack back(folder.file("out.zip"));
     ASSERT_EQ(back.result, 0) << back.reader.errorText();
-    EXPECT_STREQ(back.reader.archiveComment(), "cover text");
+    EXPECT_STREQ(back.reader.archiveComment().str(), "cover text");
     ASSERT_EQ(back.reader.getEntryCount(), 2);
     // The path without its drive, with the format's '/' separators.
     DString expectedName;
@@ -93,10 +94,10 @@ TEST(ZipArchiveWriter, WritesEntriesTheReaderReadsBack)
     EXPECT_EQ(first.crc32, Crc(text));
     EXPECT_EQ(first.method, 8u);
     EXPECT_EQ(first.flags, 0x0800);
-    // DOS times are local times.
-    DDateTime local = Utc(2024, 10, 31, 12, 5, 6);
-    local.convertUtcToLocal();
-    EXPECT_EQ(first.modified.hour, local.hour);
+    // DOS times are local times: the tests run with TZ=Asia/Tokyo (UTC+9), which the system's
+    // conversion follows and the run-time library's reads otherwise.
+    EXPECT_EQ(first.modified.day, 31);
+    EXPECT_EQ(first.modified.hour, 21);
     EXPECT_EQ(first.modified.minute, 5);
     EXPECT_EQ(first.modified.second, 6);
     const ZipDirectoryEntry& second = back.reader.entry(1);
@@ -164,6 +165,72 @@ TEST(ZipArchiveWriter, FilesThatCannotBeReadAreLeftOutAndNoted)
     CloseHandle(lock2);
 }
 
+TEST(ZipArchiveWriter, NamesTheReadersCannotTakeAreLeftOutWithANote)
+{
+    TestFolder folder;
+    const std::string present = folder.file("present.log");
+    WriteFile(present, "here", Utc(2024, 1, 1, 0, 0, 0));
+    CZipArchiveWriter writer;
+    writer.zipPath = folder.file("names.zip").c_str();
+    writer.reportErrors = writer.reportErrorsInComment = true;
+    // The name is refused before the file is opened (a file of such a path cannot be made under
+    // wine: host paths end at 4096 bytes).
+    const std::string longPath = folder.file(std::string(4097, 'n').c_str());
+    writer.files.append(longPath.c_str());
+    writer.files.append(present.c_str());
+    ASSERT_TRUE(writer.writeArchive());
+    EXPECT_EQ(std::string(writer.comment.str()), "\r\nError adding file: name longer than 4096 bytes file=" + longPath);
+    ReadBack back(folder.file("names.zip"));
+    ASSERT_EQ(back.result, 0) << back.reader.errorText();
+    ASSERT_EQ(back.reader.getEntryCount(), 1);
+}
+
+TEST(ZipArchiveWriter, ArchiveWhoseWritesFailReportsFailure)
+{
+    // A target that refuses bytes from a given offset on, or fails to close.
+    class Target : public CWriter {
+    public:
+        Target(int64 failFrom, bool closeFails) : failFrom_(failFrom), closeFails_(closeFails) {}
+        int writeBytes(const void*, int32 length) override
+        {
+            if (taken_ + length > failFrom_)
+                return -1;
+            taken_ += length;
+            return length;
+        }
+        int close() override
+        {
+            const int result = CWriter::close();
+            return closeFails_ ? -1 : result;
+        }
+
+    private:
+        int64 taken_ = 0;
+        const int64 failFrom_;
+        const bool closeFails_;
+    };
+    TestFolder folder;
+    const std::string a = folder.file("a.log");
+    WriteFile(a, LogText(2000, 5), Utc(2024, 1, 1, 0, 0, 0));
+    struct Case {
+        const char* what;
+        int64 failFrom;
+        bool closeFails;
+        bool result;
+    } cases[] = {
+        {"every write taken", 1 << 30, false, true},
+        {"first write refused", 0, false, false},
+        {"write inside the data refused", 100, false, false},
+        {"close fails", 1 << 30, true, false},
+    };
+    for (const Case& c : cases) {
+        CZipArchiveWriter writer;
+        writer.files.append(a.c_str());
+        Target target(c.failFrom, c.closeFails);
+        EXPECT_EQ(writer.writeArchiveTo(target), c.result) << c.what;
+    }
+}
+
 TEST(ZipArchiveWriter, ArchiveThatCannotBeCreatedReportsFailure)
 {
     TestFolder folder;
@@ -178,15 +245,7 @@ TEST(ZipArchiveWriter, DeflateAndCrcOfReaders)
     CReader input(text.data(), static_cast<int64>(text.size()));
     EXPECT_EQ(Crc32OfReader(input), Crc(text));
     input.seek(0);
-    class Collect : public CWriter {
-    public:
-        int writeBytes(const void* data, int32 length) override
-        {
-            bytes.append(static_cast<const char*>(data), static_cast<size_t>(length));
-            return length;
-        }
-        std::string bytes;
-    } out;
+    StringWriter out;
     uint32 adler = 7;
     DeflateTotals totals;
     ASSERT_EQ(DeflateToWriter(input, out, adler, &totals), 0);
@@ -227,8 +286,7 @@ TEST(ZipArchiveWriter, ArchiveForTheHostTools)
         writer.files.append(path.c_str());
         DString entryName;
         MakeZipEntryName(entryName, path.c_str());
-        DDateTime local = utc;
-        local.convertUtcToLocal();
+        const DDateTime local = Utc(2025, 1, 30, 13 + 9, 25, 26 + 2 * n); // TZ=Asia/Tokyo
         char time[32];
         snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month, local.day, local.hour,
                  local.minute, local.second);

@@ -2,9 +2,11 @@
 
 #include "BytesSource.h"
 #include "ZipFixtures.h"
+#include "ZipLocalTime.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ TEST(ZipDirectoryReader, ReadsAnInfoZipArchive)
 {
     Opened z(Fixture_infozip());
     ASSERT_EQ(z.result, 0) << z.reader.errorText();
-    EXPECT_STREQ(z.reader.archiveComment(), "Info-ZIP comment");
+    EXPECT_STREQ(z.reader.archiveComment().str(), "Info-ZIP comment");
     ASSERT_EQ(z.reader.readDirectory(), 0);
     // The third name has bit 11 clear and the byte 0x81: code page 437's u with diaeresis.
     EXPECT_EQ(NamesOf(z.reader), (std::vector<std::string>{"logs/a.log", "report.txt", "gr\xC3\xBCn.txt"}));
@@ -129,7 +131,7 @@ TEST(ZipDirectoryReader, ReadsAPythonZip64Archive)
     Opened z(Fixture_python_zip64());
     ASSERT_EQ(z.result, 0) << z.reader.errorText();
     EXPECT_EQ(z.reader.entryCount(), 3);
-    EXPECT_STREQ(z.reader.archiveComment(), "Python Zip64");
+    EXPECT_STREQ(z.reader.archiveComment().str(), "Python Zip64");
     ASSERT_EQ(z.reader.readDirectory(), 0);
     EXPECT_EQ(NamesOf(z.reader), (std::vector<std::string>{"dir/one.txt", "dir/two.txt", "caf\xC3\xA9.txt"}));
     EXPECT_EQ(z.reader.entry(0).uncompressedSize, 200u);
@@ -165,7 +167,7 @@ TEST(ZipDirectoryReader, EmptyArchivesHaveNoEntries)
         ASSERT_EQ(z.result, 0) << comment.size();
         EXPECT_EQ(z.reader.readDirectory(), 0);
         EXPECT_EQ(z.reader.getEntryCount(), 0);
-        EXPECT_EQ(std::string(z.reader.archiveComment()), comment);
+        EXPECT_EQ(std::string(z.reader.archiveComment().str(), z.reader.archiveComment().length()), comment);
     }
 }
 
@@ -189,6 +191,86 @@ TEST(ZipDirectoryReader, EndRecordSearch)
         EXPECT_EQ(z.result, 0) << offset;
         EXPECT_EQ(z.reader.findEntry("logs/a.log"), 0) << offset;
     }
+}
+
+TEST(ZipDirectoryReader, CommentsKeepNulBytesAndTablePagesHold64Entries)
+{
+    const std::string comment("cover\0text", 10);
+    Opened z(WithComment(Fixture_infozip(), comment));
+    ASSERT_EQ(z.result, 0);
+    EXPECT_EQ(std::string(z.reader.archiveComment().str(), z.reader.archiveComment().length()), comment);
+    EXPECT_EQ(z.reader.entryPageSize(), 64);
+}
+
+TEST(ZipDirectoryReader, EndRecordCandidatesAreCheckedBeforeTheirComments)
+{
+    // A tail of end records that each announce a 64 KiB comment and one entry the directory
+    // cannot hold: each is refused from its 22 bytes.
+    std::string tail;
+    const int candidates = 2000;
+    for (int i = 0; i < candidates; ++i) {
+        std::string end = EndRecord(1, 46, 0, "");
+        end[20] = end[21] = '\xFF';
+        tail += end;
+    }
+    Opened z(Fixture_infozip() + tail + std::string(0x10000, '\0'));
+    ASSERT_EQ(z.result, 0) << z.reader.errorText();
+    EXPECT_EQ(z.reader.findEntry("report.txt"), 1);
+    EXPECT_LT(z.source.bytesRead(), static_cast<int64>(candidates) * 0x2000) << z.source.bytesRead();
+}
+
+TEST(ZipDirectoryReader, EachDirectoryCheckHasACaseOnlyItRefuses)
+{
+    const std::string good = Fixture_infozip();
+    const size_t end = good.rfind(std::string("PK\x05\x06", 4));
+    const size_t directory = good.find(std::string("PK\x01\x02", 4));
+    const uint32 directorySize = static_cast<uint32>(end - directory);
+    // A later end record whose count the directory cannot hold (46 bytes an entry) is dropped and
+    // the real one taken: its directory would otherwise be read past its end.
+    const uint16 tooMany = static_cast<uint16>(directorySize / 46 + 1);
+    Opened counted(good + EndRecord(tooMany, directorySize, static_cast<uint32>(directory), ""));
+    ASSERT_EQ(counted.result, 0);
+    EXPECT_EQ(counted.reader.entryCount(), 3);
+    EXPECT_EQ(counted.reader.readDirectory(), 0);
+
+    // A local header offset inside the directory is refused though it lies inside the archive.
+    std::string inside = good;
+    const uint32 offset = static_cast<uint32>(directory + 1);
+    for (int i = 0; i < 4; ++i)
+        inside[directory + 42 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    Opened z(inside);
+    ASSERT_EQ(z.result, 0);
+    EXPECT_EQ(z.reader.readDirectory(), -1);
+    EXPECT_EQ(z.reader.errorCode(), 4);
+}
+
+TEST(ZipDirectoryReader, EscapeInANameMeansCodePage437)
+{
+    // "report.txt" with bit 11 clear: ESC is code page 437's left arrow, not the control code.
+    std::string archive = Fixture_infozip();
+    for (size_t at = archive.find("report.txt"); at != std::string::npos; at = archive.find("report.txt", at))
+        archive[at + 3] = '\x1B';
+    Opened z(archive);
+    ASSERT_EQ(z.result, 0);
+    ASSERT_EQ(z.reader.readDirectory(), 0);
+    EXPECT_STREQ(z.reader.getEntryName(1), "rep\xE2\x86\x90rt.txt");
+}
+
+TEST(ZipLocalTime, SystemZoneOfTheTest)
+{
+    // The tests run with TZ=Asia/Tokyo (ctest sets it): UTC+9 all year.
+    const char* zone = std::getenv("TZ");
+    ASSERT_STREQ(zone ? zone : "", "Asia/Tokyo");
+    struct Case {
+        DDateTime utc;
+        DDateTime local;
+    } cases[] = {
+        {{2024, 10, 31, 12, 5, 7}, {2024, 10, 31, 21, 5, 7}},
+        {{2024, 12, 31, 20, 0, 0}, {2025, 1, 1, 5, 0, 0}},
+        {{2024, 7, 1, 0, 0, 0}, {2024, 7, 1, 9, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ZipLocalTimeOf(c.utc) == c.local) << c.utc.month << "-" << int(c.utc.day);
 }
 
 TEST(ZipDirectoryReader, BackslashNamesComeBackWithSlashes)

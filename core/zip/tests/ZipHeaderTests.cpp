@@ -1,20 +1,12 @@
 #include "ZipHeaders.h"
 
+#include "StringWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-class StringWriter : public CWriter {
-public:
-    int writeBytes(const void* data, int32 length) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<size_t>(length));
-        return length;
-    }
-    std::string bytes;
-};
 
 void Put(std::string& s, uint64 value, int n)
 {
@@ -118,6 +110,7 @@ TEST(ZipHeaders, DamagedExtraFieldsAreErrorsOrSkippedNeverReadPast)
         {"Zip64 value cut short", Extra(1, "1234"), -1},
         {"field longer than the extra data", std::string("\x99\x99\x50\x00xyz", 7), 0},
         {"fewer than 4 bytes left", Extra(0x5455, "abcde") + "zz", 0},
+        {"exactly 3 bytes left", Extra(0x5455, "abcde") + "zzz", 0},
         {"unicode path too short for its header", Extra(0x7075, "\x01" "ab"), 0},
     };
     for (const Case& c : cases) {
@@ -196,6 +189,48 @@ TEST(ZipHeaders, WrittenRecordsReadBack)
     ASSERT_EQ(endBack.read(in), 0);
     EXPECT_EQ(endBack.signature, kZipEndSignature);
     EXPECT_STREQ(endBack.comment.str(), "archive comment");
+}
+
+TEST(ZipHeaders, NamesAndCommentsTheFormatCannotHoldAreNotWritten)
+{
+    // Names up to the readers' limit are written whole; a longer one (and one past the 16-bit
+    // length field) writes nothing.
+    struct Case {
+        size_t length;
+        bool written;
+    } cases[] = {{4096, true}, {4097, false}, {65536 + 10, false}};
+    for (const Case& c : cases) {
+        const std::string name(c.length, 'n');
+        EXPECT_EQ(DString(name.c_str()).length(), static_cast<int64>(c.length));
+        DString made;
+        EXPECT_EQ(MakeStorableZipEntryName(made, ("C:\\" + name).c_str()), c.written) << c.length;
+        StringWriter out;
+        ZipLocalHeader local;
+        local.name = name.c_str();
+        ZipCentralHeader central;
+        central.name = name.c_str();
+        EXPECT_EQ(local.write(out), c.written) << c.length;
+        EXPECT_EQ(central.write(out), c.written) << c.length;
+        out.close();
+        if (!c.written) {
+            EXPECT_EQ(out.bytes, "") << c.length;
+            continue;
+        }
+        CReader in = ReaderOf(out.bytes);
+        ZipLocalHeader localBack;
+        ASSERT_EQ(localBack.read(in), 0);
+        EXPECT_EQ(std::string(localBack.name.str()), name);
+        ZipCentralHeader centralBack;
+        ASSERT_EQ(centralBack.read(in), 0);
+        EXPECT_EQ(std::string(centralBack.name.str()), name);
+    }
+    StringWriter out;
+    ZipCentralHeader central;
+    central.name = "a.txt";
+    central.comment = std::string(0x10000, 'c').c_str();
+    EXPECT_FALSE(central.write(out));
+    out.close();
+    EXPECT_EQ(out.bytes, "");
 }
 
 TEST(ZipHeaders, EntryNamesAndDosTimes)

@@ -74,7 +74,7 @@ ZipContents ReadZip(const std::string& path)
         return contents;
     for (int i = 0; i < reader.getEntryCount(); ++i)
         contents.names.push_back(reader.getEntryName(i));
-    contents.comment = reader.archiveComment();
+    contents.comment.assign(reader.archiveComment().str(), static_cast<size_t>(reader.archiveComment().length()));
     return contents;
 }
 
