@@ -1,12 +1,68 @@
+# Tests of the build. Under wine (tools/wine.sh) a GoogleTest program passes only when it ended
+# with exit code 0 and its XML summary (build/test-results/NAME.xml) shows no failure; a program
+# that dies half-way, whatever its exit code, fails. Every test program ends at its first
+# unhandled exception with a line on standard error that says where (tests/harness/CrashGuard.cpp).
+
+# Time-outs in seconds: a test program of the default kind ends in a few seconds; the slower ones
+# have a limit of about four times their time on a busy machine.
+set(KRV_TEST_TIMEOUT_DEFAULT 300)
+set(KRV_TEST_TIMEOUTS
+)
+
+# krv_test_timeout(name out): the time-out of the test name.
+function(krv_test_timeout name out)
+    set(timeout ${KRV_TEST_TIMEOUT_DEFAULT})
+    list(FIND KRV_TEST_TIMEOUTS ${name} index)
+    if(index GREATER -1)
+        math(EXPR index "${index} + 1")
+        list(GET KRV_TEST_TIMEOUTS ${index} timeout)
+    endif()
+    set(${out} ${timeout} PARENT_SCOPE)
+endfunction()
+
+if(WIN32)
+    add_library(krv_crash_guard OBJECT ${CMAKE_CURRENT_LIST_DIR}/../tests/harness/CrashGuard.cpp)
+    target_link_libraries(krv_crash_guard PRIVATE GTest::gtest)
+endif()
+
+# krv_add_gtest_run(name program [args...]): one ctest entry that runs the GoogleTest program
+# (a target) with the arguments.
+function(krv_add_gtest_run name program)
+    if(WIN32)
+        add_test(NAME ${name}
+            COMMAND ${KRV_WINE_SCRIPT} ${KRV_WINEPREFIX} gtest ${CMAKE_BINARY_DIR}/test-results/${name}.xml
+                    $<TARGET_FILE:${program}> ${ARGN})
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    else()
+        add_test(NAME ${name} COMMAND ${program} ${ARGN})
+    endif()
+    krv_test_timeout(${name} timeout)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+endfunction()
+
 # krv_add_test(name source... [LIBS lib...]): one GoogleTest executable, one ctest entry.
 function(krv_add_test name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${name})
     if(WIN32)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+        target_link_libraries(${name} PRIVATE krv_crash_guard)
     endif()
+    krv_add_gtest_run(${name} ${name})
+endfunction()
+
+# krv_add_program_test(name PASS_REGULAR_EXPRESSION expression COMMAND program [args...]): a
+# Windows program of the build (a target) run as a test: it passes when its output matches the
+# expression and it ended with exit code 0.
+function(krv_add_program_test name)
+    cmake_parse_arguments(ARG "" "PASS_REGULAR_EXPRESSION" "COMMAND" ${ARGN})
+    list(POP_FRONT ARG_COMMAND program)
+    add_test(NAME ${name}
+        COMMAND ${KRV_WINE_SCRIPT} ${KRV_WINEPREFIX} check $<TARGET_FILE:${program}> ${ARG_COMMAND})
+    krv_test_timeout(${name} timeout)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${timeout}
+        PASS_REGULAR_EXPRESSION "${ARG_PASS_REGULAR_EXPRESSION}"
+        FAIL_REGULAR_EXPRESSION "krv-harness: FAILED")
 endfunction()
 
 # krv_add_screen_test(name source... [LIBS lib...]): a test that opens real windows. Its programs
