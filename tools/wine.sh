@@ -67,12 +67,16 @@ use_display() {
 }
 
 # The users of the prefix's server are the processes that called "start" (ctest, a script); each
-# has a file named by its process id. Those that no longer run are forgotten.
+# has a file named by its process id that holds the process's start time, so that a later process
+# with the same id is not taken for it. Those that no longer run are forgotten.
+process_start_time() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20 || true; }
+
 forget_ended_users() {
-  local file
+  local file started
   for file in "$users_dir"/*; do
     [ -e "$file" ] || continue
-    [ -d "/proc/${file##*/}" ] || rm -f "$file"
+    started="$(process_start_time "${file##*/}")"
+    [ -n "$started" ] && [ "$started" = "$(cat "$file")" ] || rm -f "$file"
   done
 }
 
@@ -137,7 +141,7 @@ case "$action" in
     if ! has_users; then
       start_server
     fi
-    touch "$users_dir/$PPID"
+    process_start_time "$PPID" >"$users_dir/$PPID"
     ;;
   stop)
     mkdir -p "$users_dir"
