@@ -9,7 +9,8 @@
 # A program that raises an unhandled exception ends at once (exit code: the exception code) with
 # wine's line saying where; no debugger is started and nothing waits.
 # "gtest" runs a GoogleTest program as a test: it passes only when the program ended with exit
-# code 0 and wrote its XML summary (RESULT.xml) showing no failure. "check" runs any other program
+# code 0 and wrote its XML summary (RESULT.xml) showing no failure; its output is also kept beside
+# it (RESULT.log). "check" runs any other program
 # as a test: a non-zero exit code prints a line with "krv-harness: FAILED", for tests that also
 # match the program's output.
 # The wineserver gets a screen of its own: "start" also starts a virtual X server (Xvfb) on a free
@@ -107,6 +108,18 @@ start_server() {
   fi
 }
 
+# Runs a program into the file LOG and shows the file as it grows; code = the exit code. Processes
+# the program starts on the way (wine's desktop) inherit the file, not our output: a caller that
+# waits for our output to close (ctest) waits only for the program.
+run_logged() {
+  local log="$1"; shift
+  wine "$@" >"$log" 2>&1 &
+  local pid=$!
+  tail -n +1 -s 0.1 -f --pid="$pid" "$log"
+  code=0
+  wait "$pid" || code=$?
+}
+
 # A Unix path as wine shows it.
 windows_path() { local path="Z:$1"; echo "${path//\//\\}"; }
 
@@ -163,14 +176,14 @@ case "$action" in
     use_display
     mkdir -p "$(dirname "$result")"
     rm -f "$result"
-    code=0
-    wine "$@" "--gtest_output=xml:$(windows_path "$result")" || code=$?
+    run_logged "${result%.xml}.log" "$@" "--gtest_output=xml:$(windows_path "$result")"
     gtest_verdict "$result" "$code"
     ;;
   check)
     use_display
-    code=0
-    wine "$@" || code=$?
+    log="$(mktemp -p "$prefix" .krv-output.XXXXXX)"
+    run_logged "$log" "$@"
+    rm -f "$log"
     if [ "$code" != 0 ]; then
       echo "krv-harness: FAILED: the program ended with exit code $code"
       exit "$code"
