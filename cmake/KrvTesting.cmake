@@ -3,10 +3,29 @@
 # that dies half-way, whatever its exit code, fails. Every test program ends at its first
 # unhandled exception with a line on standard error that says where (tests/harness/CrashGuard.cpp).
 
-# Time-outs in seconds: a test program of the default kind ends in a few seconds; the slower ones
-# have a limit of about four times their time on a busy machine.
-set(KRV_TEST_TIMEOUT_DEFAULT 300)
+# Time-outs in seconds: a test program of the default kind ends within 15 s on a busy machine
+# (all tests at once on eight cores); the slower ones have about four times their time there.
+set(KRV_TEST_TIMEOUT_DEFAULT 60)
 set(KRV_TEST_TIMEOUTS
+    core_tests 90
+    system_tests 240
+    system_window_tests 150
+    httpreader_mfc_tests 90
+    mfc_dialog_tests 120
+    setup_tests 90
+    msi_setup_tests 120
+    engine_files_tests 120
+    plugin_install_tests 120
+    msi_installer_tests 180
+    plugin_fetch_tests 90
+    plugin_viewer_tests 300
+    bho_server_tests 180
+    install_dialog_tests 90
+    update_about_dialog_screen_tests 120
+    options_program_run_tests 90
+    setup_switch_run_tests 90
+    options_dialogs_screen_tests 90
+    harness_verdict_tests 120
 )
 
 # krv_test_timeout(name out): the time-out of the test name.
