@@ -67,27 +67,32 @@ bool Contains(const std::vector<HWND>& windows, HWND window)
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-// Ends the launcher's child, when it still runs, at the end of a test.
-struct ChildEnder {
-    CProcessLauncher& launcher;
-    ~ChildEnder()
+// A launcher of the test child with a window; the child is ended with the object when it still
+// runs.
+struct WindowChild : CProcessLauncher {
+    ~WindowChild() override
     {
-        if (launcher.process)
-            launcher.terminate();
+        if (process)
+            terminate();
+    }
+
+    // Starts the child with arguments and pumps this thread's messages until the child shows its
+    // main window (at most 20 s).
+    bool start(const wchar_t* childArguments)
+    {
+        setProgram(kChild);
+        arguments = childArguments;
+        if (!launch(false, nullptr))
+            return false;
+        for (int waited = 0; waited < 20000; waited += 50) {
+            if (hasMainWindow())
+                return true;
+            PumpWaitingMessages();
+            Sleep(50);
+        }
+        return false;
     }
 };
-
-// Pumps this thread's messages until the launcher's child shows its main window (at most 20 s).
-bool WaitForMainWindow(CProcessLauncher& launcher)
-{
-    for (int waited = 0; waited < 20000; waited += 50) {
-        if (launcher.hasMainWindow())
-            return true;
-        PumpWaitingMessages();
-        Sleep(50);
-    }
-    return false;
-}
 
 TEST(WindowFunctions, WindowsAreFoundByTitleThroughTheFilter)
 {
@@ -156,12 +161,8 @@ TEST(WindowFunctions, BringWindowToFrontActivatesTheTopWindowAndFocusesTheChild)
 
 TEST(ProcessLauncherWindows, MainWindowOfAChildIsFoundAndClosed)
 {
-    CProcessLauncher launcher;
-    launcher.setProgram(kChild);
-    launcher.arguments = L"window \"Krv child window\"";
-    ASSERT_TRUE(launcher.launch(false, nullptr)) << launcher.lastError;
-    ChildEnder ender {launcher};
-    ASSERT_TRUE(WaitForMainWindow(launcher));
+    WindowChild launcher;
+    ASSERT_TRUE(launcher.start(L"window \"Krv child window\"")) << launcher.lastError;
     EXPECT_EQ(FindProcessWindow(launcher.processId), launcher.mainWindow);
     EXPECT_EQ(FindWindowByTitle(FilterOf("krv child window")), launcher.mainWindow);
 
@@ -172,12 +173,8 @@ TEST(ProcessLauncherWindows, MainWindowOfAChildIsFoundAndClosed)
 
 TEST(ProcessLauncherWindows, ChildThatRefusesToCloseIsTerminated)
 {
-    CProcessLauncher launcher;
-    launcher.setProgram(kChild);
-    launcher.arguments = L"stubborn \"Krv stubborn window\"";
-    ASSERT_TRUE(launcher.launch(false, nullptr)) << launcher.lastError;
-    ChildEnder ender {launcher};
-    ASSERT_TRUE(WaitForMainWindow(launcher));
+    WindowChild launcher;
+    ASSERT_TRUE(launcher.start(L"stubborn \"Krv stubborn window\"")) << launcher.lastError;
     EXPECT_EQ(launcher.closeMainWindow(300, false), static_cast<uint32>(WAIT_TIMEOUT));
     EXPECT_TRUE(IsWindow(launcher.mainWindow));
     EXPECT_NE(launcher.closeMainWindow(300, true), 0u); // TerminateProcess succeeded
