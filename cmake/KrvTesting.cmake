@@ -93,8 +93,10 @@ function(krv_add_screen_test name)
     target_link_libraries(${name} PRIVATE krv_screen_capture)
     set(folder ${CMAKE_BINARY_DIR}/screenshots)
     file(MAKE_DIRECTORY ${folder})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "KRV_SCREENSHOT_DIR=Z:${folder}"
-        LABELS screen
-        RESOURCE_LOCK virtual_screen)
+    # Added at the end of the caller's folder, so that the caller's own set_tests_properties
+    # cannot replace them (EVAL: the values are taken now, not when the call runs).
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER CALL set_property TEST [[${name}]] APPEND PROPERTY ENVIRONMENT [[KRV_SCREENSHOT_DIR=Z:${folder}]])
+        cmake_language(DEFER CALL set_property TEST [[${name}]] APPEND PROPERTY LABELS screen)
+        cmake_language(DEFER CALL set_property TEST [[${name}]] APPEND PROPERTY RESOURCE_LOCK virtual_screen)")
 endfunction()
