@@ -113,9 +113,10 @@ start_server() {
 # waits for our output to close (ctest) waits only for the program.
 run_logged() {
   local log="$1"; shift
-  wine "$@" >"$log" 2>&1 &
+  : >"$log"
+  wine "$@" >>"$log" 2>&1 &
   local pid=$!
-  tail -n +1 -s 0.1 -f --pid="$pid" "$log"
+  tail -n +1 -s 0.1 -f --pid="$pid" "$log" || true
   code=0
   wait "$pid" || code=$?
 }
