@@ -10,9 +10,8 @@
 # wine's line saying where; no debugger is started and nothing waits.
 # "gtest" runs a GoogleTest program as a test: it passes only when the program ended with exit
 # code 0 and wrote its XML summary (RESULT.xml) showing no failure; its output is also kept beside
-# it (RESULT.log). "check" runs any other program
-# as a test: a non-zero exit code prints a line with "krv-harness: FAILED", for tests that also
-# match the program's output.
+# it (RESULT.log). "check" runs any other program as a test: a non-zero exit code prints a line
+# with "krv-harness: FAILED", for tests that also match the program's output.
 # The wineserver gets a screen of its own: "start" also starts a virtual X server (Xvfb) on a free
 # display, and every program run through this script draws its windows there, so dialogs can be
 # shown and photographed. "display" prints that display (empty when there is none).
