@@ -46,7 +46,9 @@ start_xvfb() {
   stop_xvfb
   command -v Xvfb >/dev/null || return 0
   local fifo number
-  fifo="$(mktemp -u)"
+  # In the prefix (a name of our own, made under the prefix's lock), never a shared /tmp name.
+  fifo="$prefix/.krv-xvfb-fifo"
+  rm -f "$fifo"
   mkfifo "$fifo"
   # -displayfd: the server takes the first free display and tells its number on the pipe.
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
