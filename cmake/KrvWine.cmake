@@ -7,5 +7,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${KRV_WINE_SCRIPT} ${KRV_WINEPREFIX} run)
 # One wineserver for the whole test run: started before the first test, stopped after the last.
 add_test(NAME wine_server_start COMMAND ${KRV_WINE_SCRIPT} ${KRV_WINEPREFIX} start)
 add_test(NAME wine_server_stop COMMAND ${KRV_WINE_SCRIPT} ${KRV_WINEPREFIX} stop)
-set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine)
-set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
+# A new prefix takes about 15 s to make.
+set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)

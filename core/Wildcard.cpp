@@ -36,13 +36,21 @@ bool IsLoneStar(const Char* p)
     return p[0] == '*' && p[1] == 0;
 }
 
-template <typename Char, bool IgnoreCase>
+template <typename Char>
+bool IsSeparator(Char c)
+{
+    return c == '\\' || c == '/';
+}
+
+template <typename Char, bool IgnoreCase, bool SeparatorsEqual>
 bool SameCharacter(Char a, Char b)
 {
+    if (SeparatorsEqual && IsSeparator(a) && IsSeparator(b))
+        return true;
     return IgnoreCase ? ToUpperAscii(a) == ToUpperAscii(b) : a == b;
 }
 
-template <typename Char, bool IgnoreCase>
+template <typename Char, bool IgnoreCase, bool SeparatorsEqual = false>
 bool Match(const Char* text, const Char* pattern)
 {
     if (!text || !pattern) {
@@ -78,7 +86,7 @@ bool Match(const Char* text, const Char* pattern)
             const Char c = pattern[j];
             if (j == m) {
                 s = false;
-            } else if (SameCharacter<Char, IgnoreCase>(c, text[i]) || c == '?') {
+            } else if (SameCharacter<Char, IgnoreCase, SeparatorsEqual>(c, text[i]) || c == '?') {
                 s = lastCharacter ? (pattern[j + 1] == 0 || IsLoneStar(pattern + j + 1))
                                   : sBelow[j + 1] != 0;
             } else if (c == '*') {
@@ -111,4 +119,9 @@ bool WildcardMatch(const wchar_t* text, const wchar_t* pattern)
 bool WildcardMatchNoCase(const char* text, const char* pattern)
 {
     return Match<char, true>(text, pattern);
+}
+
+bool WildcardMatchPath(const char* text, const char* pattern)
+{
+    return Match<char, false, true>(text, pattern);
 }

@@ -18,3 +18,6 @@ bool WildcardMatch(const char* text, const char* pattern);
 bool WildcardMatch(const wchar_t* text, const wchar_t* pattern);
 // Ignoring ASCII case.
 bool WildcardMatchNoCase(const char* text, const char* pattern);
+// With a backslash and a slash as the same character, in any combination: the file-name filter's
+// matcher.
+bool WildcardMatchPath(const char* text, const char* pattern);

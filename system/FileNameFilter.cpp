@@ -80,7 +80,7 @@ bool MatchPatternList(const char* fullPath, const char* name, const DStringList&
 {
     for (int i = 0; i < patterns.count(); ++i) {
         const char* pattern = patterns.item(i);
-        if (WildcardMatch(HasSeparator(pattern) ? fullPath : name, pattern))
+        if (WildcardMatchPath(HasSeparator(pattern) ? fullPath : name, pattern))
             return true;
     }
     return false;

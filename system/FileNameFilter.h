@@ -3,7 +3,7 @@
 // lists: includes, excludes, and exceptions that take a path back out of the exclusion. Patterns
 // and paths are compared with '/' and '\' unified and, by default, without regard to case. A
 // pattern that holds a separator is compared with the whole path, any other with the file name.
-// '*' and '?' are matched by the core's WildcardMatch (no backtracking blow-up).
+// '*' and '?' are matched by the core's WildcardMatchPath (no backtracking blow-up).
 
 #include "DString.h"
 #include "DStringList.h"

@@ -93,6 +93,11 @@ CString GetModuleFolder()
     return folder;
 }
 
+CString GetProgramFolder()
+{
+    return GetModuleFolder();
+}
+
 void GetModuleFolder(CString& out)
 {
     out = GetModuleFolder();

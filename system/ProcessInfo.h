@@ -31,6 +31,8 @@ bool RelaunchElevated(const wchar_t* parameters, const wchar_t* folder);
 // give the path.
 CString GetModuleFolder();
 void GetModuleFolder(CString& out);
+// The same; its UTF-8 form is GetProgramFolder(DString&) (FileSystem.h).
+CString GetProgramFolder();
 // The program's folder and name joined with one separator: none added when name starts with one
 // or the folder ends with one, else the folder's own kind of separator ("\" when it has none).
 CString GetProgramFolderFile(const wchar_t* name);

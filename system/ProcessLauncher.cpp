@@ -1,5 +1,6 @@
 #include "ProcessLauncher.h"
 
+#include "CWnd.h"
 #include "DString.h"
 #include "DWString.h"
 #include "DebugLog.h"
@@ -318,8 +319,9 @@ void CProcessLauncherThread::launchAndWait()
     done.store(true, std::memory_order_release);
 }
 
-void CProcessLauncherThread::runWhileLaunching(HWND window)
+void CProcessLauncherThread::runWhileLaunching(CWnd* windowObject)
 {
+    const HWND window = windowObject ? windowObject->GetSafeHwnd() : nullptr;
     if (window)
         EnableWindow(window, FALSE);
     if (launchInThread()) {

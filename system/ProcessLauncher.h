@@ -19,6 +19,8 @@
 
 #include <windows.h>
 
+class CWnd;
+
 class CProcessLauncher {
 public:
     // The exit code after a wait that timed out or whose code could not be read.
@@ -50,7 +52,7 @@ public:
     // replaces process. 0 when started, else the system's error (also in lastError).
     int32 shellOpen(const wchar_t* file);
 
-    // The first top-level window of the child; kept in mainWindow.
+    // The child's main window (FindProcessWindow); kept in mainWindow.
     HWND findMainWindow();
     bool hasMainWindow();
     // 0 when the child has no main window. Else posts WM_CLOSE and waits up to milliseconds for
@@ -98,7 +100,7 @@ public:
     void launchAndWait();
     // Disables window, launches in the thread, pumps the window's messages until the child has
     // ended, then brings the window to the front and enables it again.
-    void runWhileLaunching(HWND window);
+    void runWhileLaunching(CWnd* window);
 
     void run() override;
 };

@@ -33,6 +33,22 @@ bool MakePipe(bool parentReads, UniqueKernelHandle& parentEnd, UniqueKernelHandl
     return static_cast<bool>(childEnd);
 }
 
+// One read or write on a pipe end opened for overlapped I/O, waited for; false when it failed.
+bool WaitedTransfer(HANDLE handle, const char* writeFrom, char* readInto, DWORD count, DWORD& transferred)
+{
+    transferred = 0;
+    UniqueKernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event)
+        return false;
+    OVERLAPPED state {};
+    state.hEvent = event.get();
+    const BOOL done = writeFrom ? WriteFile(handle, writeFrom, count, nullptr, &state)
+                                : ReadFile(handle, readInto, count, nullptr, &state);
+    if (!done && GetLastError() != ERROR_IO_PENDING)
+        return false;
+    return GetOverlappedResult(handle, &state, &transferred, TRUE) != FALSE;
+}
+
 // Ends a pending operation before its buffer and OVERLAPPED go away.
 void CancelPending(HANDLE handle, OVERLAPPED& overlapped, bool& pending)
 {
@@ -170,6 +186,31 @@ bool CProcessPipes::communicate(HANDLE process, uint32 milliseconds)
     CancelPending(inputWrite.get(), writeState, writePending);
     closeAll();
     return !gaveUp;
+}
+
+void CProcessPipes::writeInput()
+{
+    for (int64 written = 0; inputWrite && written < input.length();) {
+        const int64 left = input.length() - written;
+        DWORD transferred = 0;
+        if (!WaitedTransfer(inputWrite.get(), input.str() + written, nullptr,
+                            left < kWriteChunk ? static_cast<DWORD>(left) : kWriteChunk, transferred))
+            break;
+        written += transferred;
+    }
+    inputWrite.reset();
+}
+
+int CProcessPipes::readOutput()
+{
+    if (childOutput && !CloseHandle(childOutput.release()))
+        return 0;
+    char buffer[kReadChunk];
+    DWORD transferred = 0;
+    while (outputRead && WaitedTransfer(outputRead.get(), nullptr, buffer, sizeof buffer, transferred) &&
+           transferred > 0)
+        output.append(buffer, transferred);
+    return 0;
 }
 
 BOOL CloseHandleAndClear(HANDLE* handle)

@@ -33,6 +33,14 @@ public:
     // ended gets kDrainAfterExitMs more to close its output (processes it started may hold it).
     // False when it gave up; what was read stays in output.
     bool communicate(HANDLE process, uint32 milliseconds);
+    // The two halves of communicate one after the other, for a child that reads all its input
+    // before it writes more than a pipe holds: writeInput writes input in pieces of kWriteChunk
+    // bytes until all is written or a write fails, then closes inputWrite (the child sees the
+    // end of its input).
+    void writeInput();
+    // Closes the parent's copy of the child's output end (returns at once when that close fails),
+    // then appends everything read from outputRead to output until the pipe's end. 0.
+    int readOutput();
     void closeAll();
 
     // Bytes for the child's standard input.
@@ -47,5 +55,6 @@ public:
 
     static constexpr uint32 kPipeBufferSize = 0x10000;
     static constexpr uint32 kWriteChunk = 512;
+    static constexpr uint32 kReadChunk = 512;
     static constexpr uint32 kDrainAfterExitMs = 2000;
 };

@@ -7,33 +7,23 @@
 
 namespace {
 
-struct WindowSearch {
-    const CFileNameFilter* filter = nullptr;
-    uint32 processId = 0;
-    bool findAll = false;
-    std::vector<HWND> found;
-};
-
 BOOL CALLBACK MatchProcess(HWND window, LPARAM context)
 {
-    auto* search = reinterpret_cast<WindowSearch*>(context);
+    auto* search = reinterpret_cast<CWindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId)
+    // A process's hidden helper windows (input method, messages) are no main window.
+    if (owner != search->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
         return TRUE;
-    search->found.push_back(window);
-    return FALSE;
+    return search->take(window);
 }
 
 BOOL CALLBACK MatchTitle(HWND window, LPARAM context)
 {
-    auto* search = reinterpret_cast<WindowSearch*>(context);
+    auto* search = reinterpret_cast<CWindowSearch*>(context);
     wchar_t title[260] = L"";
     GetWindowTextW(window, title, 260);
-    if (!search->filter->matches(DString(title).str()))
-        return TRUE;
-    search->found.push_back(window);
-    return search->findAll ? TRUE : FALSE;
+    return !search->filter->matches(DString(title).str()) || search->take(window);
 }
 
 BOOL CALLBACK AddProcessPath(HWND window, LPARAM context)
@@ -53,29 +43,39 @@ BOOL CALLBACK AddProcessPath(HWND window, LPARAM context)
 
 } // namespace
 
+bool CWindowSearch::take(HWND window)
+{
+    if (!found)
+        found = window;
+    if (findAll)
+        windows.push_back(window);
+    return findAll;
+}
+
 HWND FindProcessWindow(uint32 processId)
 {
-    WindowSearch search;
+    CWindowSearch search;
     search.processId = processId;
     EnumWindows(MatchProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found.empty() ? nullptr : search.found.front();
+    return search.found;
 }
 
 HWND FindWindowByTitle(const CFileNameFilter& filter)
 {
-    WindowSearch search;
+    CWindowSearch search;
     search.filter = &filter;
     EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found.empty() ? nullptr : search.found.front();
+    return search.found;
 }
 
 void FindWindowsByTitle(const CFileNameFilter& filter, std::vector<HWND>& out)
 {
-    WindowSearch search;
+    CWindowSearch search;
     search.filter = &filter;
     search.findAll = true;
+    search.windows.reserve(32);
     EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
-    out = search.found;
+    out = search.windows;
 }
 
 BOOL ListWindowProcessPaths(DStringList& out)

@@ -12,7 +12,20 @@
 
 #include <windows.h>
 
-// The first top-level window owned by processId; null when none.
+// The context of one enumeration of the top-level windows: windows whose title passes filter, or
+// (without a filter) windows of processId; the first one found, or with findAll every one.
+struct CWindowSearch {
+    const CFileNameFilter* filter = nullptr;
+    uint32 processId = 0;
+    bool findAll = false;
+    HWND found = nullptr;
+    std::vector<HWND> windows;
+
+    // Takes window: false when the enumeration ends here.
+    bool take(HWND window);
+};
+
+// The first visible top-level window of processId that has no owner window; null when none.
 HWND FindProcessWindow(uint32 processId);
 // The first top-level window whose title (as UTF-8) passes filter; null when none.
 HWND FindWindowByTitle(const CFileNameFilter& filter);

@@ -56,6 +56,30 @@ TEST(Wildcard, PatternTable)
     }
 }
 
+TEST(Wildcard, PathFormTakesBackslashAndSlashAsOneCharacter)
+{
+    const struct {
+        const char* text;
+        const char* pattern;
+        bool path;
+    } cases[] = {
+        {"a/b", "a\\b", true},
+        {"a\\b", "a/b", true},
+        {"dir/sub\\file.doc", "*\\*/*.doc", true},
+        {"a/b", "a?b", true},
+        {"a/b", "A/b", false}, // case still counts
+        {"a-b", "a/b", false},
+        {"abc", "a*c", true},
+        {"ab", "ab**", false},
+        {"", "*x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardMatchPath(c.text, c.pattern), c.path) << c.text << " ~ " << c.pattern;
+    // The other forms compare separators as they are.
+    EXPECT_FALSE(WildcardMatch("a/b", "a\\b"));
+    EXPECT_FALSE(WildcardMatchNoCase("a/b", "a\\b"));
+}
+
 TEST(Wildcard, NullTextsAndPatterns)
 {
     struct Case {

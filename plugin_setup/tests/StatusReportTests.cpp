@@ -27,9 +27,9 @@ TEST(PluginStatusReport, MatchesTheExpectedReportByteForByte)
     ReportStatus(report);
     const std::string expectedFile = WinePath(KRV_REPORT_CASES "/status-report.txt");
     const std::string expected = ReadFileBytes(expectedFile);
-    EXPECT_EQ(std::string(report.str()), expected);
+    EXPECT_EQ(std::string(report.str()), expected) << "the report written is " KRV_REPORT_ACTUAL;
     if (report.str() != expected)
-        WriteFileBytes(expectedFile + ".actual", report.str());
+        WriteFileBytes(WinePath(KRV_REPORT_ACTUAL), report.str());
 }
 
 } // namespace

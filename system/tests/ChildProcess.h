@@ -46,6 +46,26 @@ private:
     bool hadValue_ = false;
 };
 
+// The exit code of a program that died of an unhandled exception (the exception's code).
+inline bool IsCrashExitCode(DWORD code)
+{
+    const DWORD crashes[] = {
+        0xC0000005, // access violation
+        0xC000001D, // illegal instruction
+        0xC0000094, // integer division by zero
+        0xC0000096, // privileged instruction
+        0xC00000FD, // stack overflow
+        0xC0000374, // heap corruption
+        0xC0000409, // stack buffer overrun, fast fail
+        0xC0000420, // assertion failure
+        0x80000003, // breakpoint
+    };
+    for (DWORD crash : crashes)
+        if (code == crash)
+            return true;
+    return false;
+}
+
 struct ChildRun {
     bool ended = false;
     int exitCode = -1;
@@ -55,7 +75,8 @@ struct ChildRun {
 };
 
 // Runs commandLine, with tempFolder (when not empty) as TEMP and TMP, and reads its output until
-// it has ended and the pipe is drained, for at most two minutes. The pipe is polled: a process
+// it has ended and the pipe is drained, for at most two minutes. A child that died of an unhandled
+// exception fails the test, whatever it wrote. The pipe is polled: a process
 // started on the way (wine's desktop) may keep its write end open long after the child ended.
 inline ChildRun RunChildProcess(const std::string& commandLine, const std::string& tempFolder = std::string())
 {
@@ -119,6 +140,8 @@ inline ChildRun RunChildProcess(const std::string& commandLine, const std::strin
     DWORD exitCode = 0;
     if (GetExitCodeProcess(processHandle.get(), &exitCode))
         run.exitCode = static_cast<int>(exitCode);
+    if (run.ended && IsCrashExitCode(exitCode))
+        ADD_FAILURE() << commandLine << " ended with exception 0x" << std::hex << std::uppercase << exitCode;
     for (char c : output)
         if (c != '\r')
             run.output += c;

@@ -6,6 +6,8 @@
  *   cat           copies its standard input to standard output, then writes "err" to standard error
  *   flood N       writes N bytes to standard output, then reads its input and writes "in=" and its size
  *   sleep MS      sleeps MS milliseconds
+ *   window TITLE  shows a top-level window; ends with exit code 3 when it is closed
+ *   stubborn TITLE  the same, but the window refuses WM_CLOSE
  */
 #include <fcntl.h>
 #include <io.h>
@@ -13,6 +15,39 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+
+static int g_stubborn = 0;
+
+static LRESULT CALLBACK ChildWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE && g_stubborn)
+        return 0;
+    if (message == WM_DESTROY) {
+        PostQuitMessage(3);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static int ShowWindowUntilClosed(const char* title)
+{
+    WNDCLASSA windowClass = {0};
+    windowClass.lpfnWndProc = ChildWindowProc;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.lpszClassName = "KrvLaunchChild";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA("KrvLaunchChild", title, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, NULL, NULL,
+                                windowClass.hInstance, NULL);
+    if (!window)
+        return 102;
+    ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return (int)message.wParam;
+}
 
 static long ReadAllInput(int echo)
 {
@@ -68,6 +103,10 @@ int main(int argc, char** argv)
     if (strcmp(argv[1], "sleep") == 0 && argc > 2) {
         Sleep((DWORD)atol(argv[2]));
         return 0;
+    }
+    if ((strcmp(argv[1], "window") == 0 || strcmp(argv[1], "stubborn") == 0) && argc > 2) {
+        g_stubborn = argv[1][0] == 's';
+        return ShowWindowUntilClosed(argv[2]);
     }
     return 101;
 }

@@ -4,6 +4,7 @@
 
 #include "DWString.h"
 #include "FileSystem.h"
+#include "ProcessInfo.h"
 #include "TestFolder.h"
 #include "WindowFunctions.h"
 
@@ -38,6 +39,41 @@ TEST(ProcessPipes, CloseHandleAndClearClosesOnceAndClears)
     EXPECT_EQ(held, nullptr);
     EXPECT_TRUE(CloseHandleAndClear(&held)); // null: nothing to close
     EXPECT_TRUE(CloseHandleAndClear(nullptr));
+}
+
+bool Inheritable(HANDLE handle)
+{
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0;
+}
+
+// The child gets only the inheritable ends; input written whole, then output read to its end.
+TEST(ProcessPipes, InputIsWrittenWholeThenOutputReadToTheEnd)
+{
+    CProcessPipes pipes;
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(pipes.prepareStartupInfo(startup));
+    EXPECT_TRUE(Inheritable(pipes.childInput.get()));
+    EXPECT_TRUE(Inheritable(pipes.childOutput.get()));
+    EXPECT_FALSE(Inheritable(pipes.inputWrite.get()));
+    EXPECT_FALSE(Inheritable(pipes.outputRead.get()));
+
+    std::wstring commandLine = (QuotedText(GetProgramFolder() + L"\\" + kChild) + L" cat").GetString();
+    PROCESS_INFORMATION started {};
+    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &startup, &started));
+    UniqueKernelHandle process(started.hProcess);
+    UniqueKernelHandle thread(started.hThread);
+    pipes.childInput.reset();
+    for (int i = 0; i < 1500; ++i)
+        pipes.input.append(static_cast<char>('a' + i % 26));
+    pipes.writeInput();
+    EXPECT_FALSE(pipes.inputWrite);
+    EXPECT_EQ(pipes.readOutput(), 0);
+    EXPECT_FALSE(pipes.childOutput);
+    EXPECT_EQ(Output(pipes), std::string(pipes.input.str()) + "err");
+    EXPECT_EQ(WaitForSingleObject(process.get(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
 }
 
 TEST(ProcessLauncher, ExitCodesComeBackAndHandlesAreClosed)
@@ -237,6 +273,9 @@ TEST(ProcessLauncher, TextHelpers)
     EXPECT_EQ(std::wstring(QuotedText(L"a \"b\"").GetString()), L"\"a \"b\"\"");
     EXPECT_EQ(std::wstring(CStringFromInt(-12).GetString()), L"-12");
     EXPECT_EQ(std::wstring(CStringFromHex(255).GetString()), L"ff");
+    DString folder;
+    GetProgramFolder(folder);
+    EXPECT_EQ(std::wstring(GetProgramFolder().GetString()), std::wstring(DWString(folder.str()).str()));
     CString path(L"..\\tool.exe");
     MakeAbsolutePath(path, L"C:\\a\\b");
     EXPECT_EQ(std::wstring(path.GetString()), L"C:\\a\\tool.exe");

@@ -44,12 +44,14 @@ void AppendUrlForLog(DString& out, const char* url)
     const char* copied = url;
     for (const char* authority = FindAuthority(url); authority != nullptr;) {
         const char* end = authority + std::strcspn(authority, "/?#\r\n");
-        if (const char* userEnd = UserInformationEnd(authority, end)) {
+        const char* userEnd = UserInformationEnd(authority, end);
+        if (userEnd) {
             out.append(copied, authority - copied);
             out.append("********");
             copied = userEnd;
         }
-        authority = FindAuthority(end);
+        // The next "://" may stand inside this authority ("x:// http://u:p@h/").
+        authority = FindAuthority(userEnd ? userEnd : authority);
     }
     out.append(copied);
 }

@@ -8,7 +8,8 @@
 // (a document URL with "#xml=" and a hit-file URL, a hand-off table line) is masked whole. An
 // authority starts after a ':' and two slashes or backslashes and runs to the first '/', '?',
 // '#' or line end; everything in it up to its last '@' (or its last "%40", which URL parsing decodes to '@')
-// is masked, also when the URL is malformed. Texts without such an authority are appended
+// is masked, also when the URL is malformed. Every "://" starts an authority, also one that
+// stands inside an earlier one. Texts without such an authority are appended
 // unchanged; null appends nothing. This is the one writer of URLs into log lines.
 void AppendUrlForLog(DString& out, const char* url);
 

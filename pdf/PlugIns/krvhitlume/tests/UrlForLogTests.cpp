@@ -35,6 +35,11 @@ TEST(UrlForLog, UserInformationIsMasked)
         {"http://user:secret%40h/x", "http://********%40h/x"},
         {"http://h/x%40y", "http://h/x%40y"},
         {"mailto:a@b", "mailto:a@b"},
+        // Anything before the scheme, also a "://" whose authority would run into the URL.
+        {"x\n http://user:pw@h/", "x\n http://********@h/"},
+        {"x:// http://user:pw@h/", "x:// http://********@h/"},
+        {"a://b http://u:p@h/", "a://b http://********@h/"},
+        {"a://u@b http://v:p@h/", "a://********@b http://********@h/"},
         {"", ""},
     };
     for (const auto& c : cases) {
