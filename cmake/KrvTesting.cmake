@@ -1,8 +1,14 @@
 # krv_add_test(name source... [LIBS lib...]): one GoogleTest executable, one ctest entry.
+# A deliverables-only build declares it but never builds it.
 function(krv_add_test name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    if(KRV_DELIVERABLES_ONLY)
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_UNPARSED_ARGUMENTS})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    else()
+        add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     if(WIN32)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
