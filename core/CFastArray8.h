@@ -1,5 +1,5 @@
 #pragma once
-// CFastArray8<T,N>: an array of 8-byte elements in zero-filled pages of N elements from an
+// CFastArray8<T,N>: an array of 8-byte (or pointer) elements in zero-filled pages of N elements from an
 // IAllocator (or the heap). Growth adds pages and copies only the page-pointer vector, so element
 // addresses stay valid. The array keeps no element count: its owner does. Reads past the pages
 // give the default value.
@@ -13,7 +13,7 @@
 
 template <typename T, int N>
 class CFastArray8 {
-    static_assert(sizeof(T) == 8, "elements of 8 bytes");
+    static_assert(sizeof(T) == 8 || sizeof(T) == sizeof(void*), "elements of 8 bytes, or pointers");
     static_assert(N > 0, "pages hold elements");
 
 public:

@@ -5,6 +5,7 @@
 #include "MemoryExceptions.h"
 
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -176,7 +177,8 @@ private:
     // Storage of n slots, each a copy of defaultItem; null when it cannot be had.
     T* newSlots(int n)
     {
-        if (n <= 0 || static_cast<unsigned long long>(n) > ~0ULL / sizeof(T))
+        // The byte count must fit a size_t, 32 bits in a 32-bit program.
+        if (n <= 0 || static_cast<size_t>(n) > PTRDIFF_MAX / sizeof(T))
             return nullptr;
         void* raw = ::operator new(static_cast<size_t>(n) * sizeof(T), std::nothrow);
         if (!raw)

@@ -8,11 +8,19 @@
 #include <cstddef>
 #include <cstring>
 
+#if KRV_POINTERS_64
 static_assert(offsetof(EngineDocItem, fileName) == 8 && offsetof(EngineDocItem, title) == 16 &&
                   offsetof(EngineDocItem, secondText) == 24 &&
                   offsetof(EngineDocItem, fileTypeId) == 96 &&
                   offsetof(EngineDocItem, furtherText) == 120,
               "engine layout");
+#else
+static_assert(offsetof(EngineDocItem, fileName) == 8 && offsetof(EngineDocItem, title) == 12 &&
+                  offsetof(EngineDocItem, secondText) == 16 &&
+                  offsetof(EngineDocItem, fileTypeId) == 84 &&
+                  offsetof(EngineDocItem, furtherText) == 108,
+              "engine layout");
+#endif
 static_assert(sizeof(EngineItem) == 796, "engine layout");
 
 const char* EngineDocItem::displayName(bool titleForPdf, bool titleForHtml) const

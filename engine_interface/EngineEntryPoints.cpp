@@ -5,10 +5,17 @@
 #include <cstddef>
 #include <cstring>
 
+#if KRV_POINTERS_64
 static_assert(sizeof(EngineEntryPoints) == 1056, "engine layout");
 static_assert(offsetof(EngineEntryPoints, entries) == 8 &&
                   offsetof(EngineEntryPoints, reserved464) == 464,
               "engine layout");
+#else
+static_assert(sizeof(EngineEntryPoints) == 828, "engine layout");
+static_assert(offsetof(EngineEntryPoints, entries) == 8 &&
+                  offsetof(EngineEntryPoints, reserved464) == 236,
+              "engine layout");
+#endif
 
 const char* const EngineEntryPoints::kEntryNames[kEntryCount] = {
     "krvsDoIndexJob", "krvsMergeIndexes", "krvsDoSearchJob", "krvsGetIndexInfo", "krvsVersion",

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#if KRV_POINTERS_64
 static_assert(sizeof(EngineOptions) == 1000, "engine layout");
 static_assert(offsetof(EngineOptions, alphabetFile) == 272 && offsetof(EngineOptions, value304) == 304 &&
                   offsetof(EngineOptions, text320) == 320 &&
@@ -17,6 +18,21 @@ static_assert(offsetof(EngineOptions, alphabetFile) == 272 && offsetof(EngineOpt
                   offsetof(EngineOptions, value720) == 720 &&
                   offsetof(EngineOptions, value736) == 736,
               "engine layout");
+#else
+static_assert(sizeof(EngineOptions) == 952, "engine layout");
+static_assert(offsetof(EngineOptions, alphabetFile) == 272 && offsetof(EngineOptions, value304) == 292 &&
+                  offsetof(EngineOptions, text320) == 308 &&
+                  offsetof(EngineOptions, texts368) == 340 &&
+                  offsetof(EngineOptions, fileTypeTableFile) == 356 &&
+                  offsetof(EngineOptions, searchMacrosFile) == 376 &&
+                  offsetof(EngineOptions, specialCharacters) == 380 &&
+                  offsetof(EngineOptions, switches) == 392 &&
+                  offsetof(EngineOptions, value700) == 648 &&
+                  offsetof(EngineOptions, value712) == 664 &&
+                  offsetof(EngineOptions, value720) == 672 &&
+                  offsetof(EngineOptions, value736) == 688,
+              "engine layout");
+#endif
 
 const char* const kEngineAlphabetFile = "krvalphabet.dat";
 const char* const kEngineNoiseWordFile = "krvnoise.dat";

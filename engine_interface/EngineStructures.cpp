@@ -14,8 +14,13 @@ static_assert(sizeof(EngineStruct20) == 20 && sizeof(EngineStruct48) == 48, "eng
 static_assert(sizeof(EngineStruct96) == 96 && sizeof(EngineStruct264) == 264, "engine layout");
 static_assert(sizeof(EngineStruct1144) == 1144 && sizeof(EngineStruct2864) == 2864, "engine layout");
 static_assert(sizeof(EngineStruct32) == 32 && sizeof(EngineSubStruct) == 1584, "engine layout");
+#if KRV_POINTERS_64
 static_assert(sizeof(EnginePair) == 16 && sizeof(EnginePointerTriple) == 24, "engine layout");
+#else
+static_assert(sizeof(EnginePair) == 16 && sizeof(EnginePointerTriple) == 12, "engine layout");
+#endif
 static_assert(sizeof(EngineStruct88) == 88, "engine layout");
+#if KRV_POINTERS_64
 static_assert(offsetof(EngineStruct88, value) == 64 && offsetof(EngineStruct88, records) == 72 &&
                   offsetof(EngineStruct88, recordCount) == 80,
               "engine layout");
@@ -26,6 +31,18 @@ static_assert(offsetof(EngineStruct360, pointer8) == 8 && offsetof(EngineStruct3
                   offsetof(EngineStruct360, date288) == 288 &&
                   offsetof(EngineStruct360, pointer296) == 296,
               "engine layout");
+#else
+static_assert(offsetof(EngineStruct88, value) == 64 && offsetof(EngineStruct88, records) == 72 &&
+                  offsetof(EngineStruct88, recordCount) == 76,
+              "engine layout");
+static_assert(sizeof(EngineStruct360) == 344, "engine layout");
+static_assert(offsetof(EngineStruct360, pointer8) == 8 && offsetof(EngineStruct360, pointer24) == 16 &&
+                  offsetof(EngineStruct360, area72) == 60 &&
+                  offsetof(EngineStruct360, structSize) == 256 &&
+                  offsetof(EngineStruct360, date288) == 276 &&
+                  offsetof(EngineStruct360, pointer296) == 284,
+              "engine layout");
+#endif
 static_assert(sizeof(EngineStruct3384) == 3384 && offsetof(EngineStruct3384, sub) == 600 &&
                   offsetof(EngineStruct3384, limit) == 3344,
               "engine layout");
@@ -41,9 +58,15 @@ static_assert(offsetof(EngineFileInfo, displayName) == 512 && offsetof(EngineFil
 static_assert(sizeof(EngineFileInfoEx) == 2176 && offsetof(EngineFileInfoEx, size32) == 2144 &&
                   offsetof(EngineFileInfoEx, size64) == 2168,
               "engine layout");
+#if KRV_POINTERS_64
 static_assert(sizeof(EngineTextBuffer) == 48 && offsetof(EngineTextBuffer, record) == 16 &&
                   offsetof(EngineTextBuffer, last) == 40,
               "engine layout");
+#else
+static_assert(sizeof(EngineTextBuffer) == 40 && offsetof(EngineTextBuffer, record) == 12 &&
+                  offsetof(EngineTextBuffer, last) == 36,
+              "engine layout");
+#endif
 static_assert(std::is_standard_layout<EngineFileInfoEx>::value &&
                   std::is_standard_layout<EngineStruct360>::value,
               "engine structures are plain records");

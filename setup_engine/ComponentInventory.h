@@ -45,10 +45,17 @@ struct SbomComponent {
     SbomComponent* firstChild;
     char reserved[16];
 };
+#if KRV_POINTERS_64
 static_assert(sizeof(SbomComponent) == 168, "exchange record layout");
 static_assert(offsetof(SbomComponent, versionText) == 24 && offsetof(SbomComponent, index) == 128 &&
                   offsetof(SbomComponent, next) == 136 && offsetof(SbomComponent, reserved) == 152,
               "exchange record layout");
+#else
+static_assert(sizeof(SbomComponent) == 108, "exchange record layout");
+static_assert(offsetof(SbomComponent, versionText) == 24 && offsetof(SbomComponent, index) == 76 &&
+                  offsetof(SbomComponent, next) == 84 && offsetof(SbomComponent, reserved) == 92,
+              "exchange record layout");
+#endif
 
 struct SbomAnnotation {
     const char* subject; // bom-ref of the annotated component
@@ -67,9 +74,15 @@ struct SbomInventoryHeader {
     int32 count;
     char reserved2[4];
 };
+#if KRV_POINTERS_64
 static_assert(sizeof(SbomInventoryHeader) == 120 && offsetof(SbomInventoryHeader, first) == 96 &&
                   offsetof(SbomInventoryHeader, count) == 112,
               "exchange header layout");
+#else
+static_assert(sizeof(SbomInventoryHeader) == 112 && offsetof(SbomInventoryHeader, first) == 96 &&
+                  offsetof(SbomInventoryHeader, count) == 104,
+              "exchange header layout");
+#endif
 
 // A "pkg:generic/" package URL.
 struct PackageUrl {

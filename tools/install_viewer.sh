@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # install_viewer.sh install|remove [BUILD]
 # Installs the stand-in viewer as the plug-in's installation finds a real one, in the build's own
-# wine prefix: krvviewer.exe copied as "Acrobat Reader DC" (64-bit, Reader\AcroRd64.exe) and as
-# "Adobe Acrobat 2017" (32-bit, Acrobat\Acrobat.exe) under BUILD/viewers, each with its plug_ins
-# folder; their keys under HKLM\Software\Adobe in the 64-bit and the 32-bit registry view; their
+# wine prefix and where real ones live: krvviewer.exe copied as "Acrobat Reader DC" (64-bit,
+# C:\Program Files\Adobe\Acrobat Reader DC\Reader\AcroRd64.exe) and as "Adobe Acrobat 2017"
+# (C:\Program Files (x86)\Adobe\Acrobat 2017\Acrobat\Acrobat.exe, recorded as the 32-bit product
+# it stands for; the copy itself stays a 64-bit program), each with its plug_ins folder; their keys under HKLM\Software\Adobe in the 64-bit and the 32-bit registry view; their
 # policy keys; .pdf opening with the Reader; and the highlighter's installation record
 # (InstallDir = the folder of the built krvhitlume.api, 64-bit). "remove" takes all of it away.
 # Prints the Reader's program path.
@@ -11,13 +12,15 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 action="${1:-install}"
 build="${2:-${KRV_BUILD_DIR:-$root/build}}"
-viewers="$build/viewers"
+drive_c="$build/wineprefix/drive_c"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix's virtual screen, when its server runs with one (tools/wine.sh).
 display="$("$root/tools/wine.sh" "$WINEPREFIX" display)"
 if [ -n "$display" ]; then export DISPLAY="$display"; fi
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# A path below the prefix's drive C, as the prefix's programs see it.
+cpath() { local rel="${1#"$drive_c"}"; printf 'C:%s' "${rel//\//\\}"; }
 # A registry text value: the Windows path with its backslashes doubled, in double quotes.
 regtext() { local text="${1//\\/\\\\}"; printf '"%s"' "${text//\"/\\\"}"; }
 # Imports a registry file into the prefix in one process (the 32-bit view is Wow6432Node).
@@ -28,8 +31,10 @@ import() {
     rm -f "$file"
 }
 
-reader_folder="$viewers/Acrobat Reader DC/Reader"
-acrobat_folder="$viewers/Acrobat 2017/Acrobat"
+reader_product="$drive_c/Program Files/Adobe/Acrobat Reader DC"
+acrobat_product="$drive_c/Program Files (x86)/Adobe/Acrobat 2017"
+reader_folder="$reader_product/Reader"
+acrobat_folder="$acrobat_product/Acrobat"
 machine='HKEY_LOCAL_MACHINE\Software'
 status_key='Korvane Corp.\Korvane\PlugIns\krvhitlume.api'
 
@@ -59,7 +64,8 @@ REG
             wine reg delete 'HKLM\Software\Classes\.pdf' /ve /f >/dev/null 2>&1 || true
         fi
     fi
-    rm -rf "$viewers" "$saved_pdf"
+    rm -rf "$reader_product" "$acrobat_product" "$saved_pdf"
+    rmdir "$drive_c/Program Files/Adobe" "$drive_c/Program Files (x86)/Adobe" 2>/dev/null || true
 }
 
 case "$action" in
@@ -84,11 +90,11 @@ previous_pdf="$(pdf_class)"
 mkdir -p "$reader_folder/plug_ins" "$acrobat_folder/plug_ins"
 cp "$viewer" "$reader_folder/AcroRd64.exe"
 cp "$viewer" "$acrobat_folder/Acrobat.exe"
-reader_program="$(winpath "$reader_folder/AcroRd64.exe")"
+reader_program="$(cpath "$reader_folder/AcroRd64.exe")"
 
 import <<REG
 [$machine\\Adobe\\Acrobat Reader\\DC\\InstallPath]
-@=$(regtext "$(winpath "$reader_folder")")
+@=$(regtext "$(cpath "$reader_folder")")
 
 [$machine\\Adobe\\Acrobat Reader\\DC\\Installer]
 "Is64bitProduct"=dword:00000001
@@ -96,7 +102,7 @@ import <<REG
 [$machine\\Policies\\Adobe\\Acrobat Reader\\DC]
 
 [$machine\\Wow6432Node\\Adobe\\Adobe Acrobat\\2017\\InstallPath]
-@=$(regtext "$(winpath "$acrobat_folder")")
+@=$(regtext "$(cpath "$acrobat_folder")")
 
 [$machine\\Wow6432Node\\Adobe\\Adobe Acrobat\\2017\\Installer]
 "Is64bitProduct"=dword:00000000

@@ -63,7 +63,7 @@ wine reg add "HKCU\\$key\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer
 
 echo "Installing the stand-in viewer:"
 "$root/tools/install_viewer.sh" install "$build" | sed 's/^/  /'
-reader="$build/viewers/Acrobat Reader DC/Reader/AcroRd64.exe"
+reader="$prefix/drive_c/Program Files/Adobe/Acrobat Reader DC/Reader/AcroRd64.exe"
 echo "krvpdfcfg /autosetup (the plug-in package through Windows Installer):"
 "${options[@]}" /autosetup || { echo "run.sh: krvpdfcfg /autosetup failed (exit code $?)" >&2; exit 1; }
 wine reg query "$status_key" /v Version 2>/dev/null | tr -d '\r' | awk '/Version/ { print "  installed version " $3 }'

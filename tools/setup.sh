@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Prepares a Debian 12 machine for the cross build: packages, Debian source lists, and the
 # cross-built dependencies (Crypto++, GoogleTest, Google Benchmark, expat) in a cache outside
-# the tree.
+# the tree; Crypto++ also for 32-bit Windows, for the 32-bit package's programs.
 # Idempotent: a second run installs and builds nothing.
 set -euo pipefail
 
 CACHE_DIR="${KRV_DEPS_CACHE:-$HOME/.cache/krvhitlume-deps}"
 TRIPLE=x86_64-w64-mingw32
+TRIPLE32=i686-w64-mingw32
 JOBS="$(nproc)"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 TOOLCHAIN="$HERE/../cmake/toolchain-mingw64.cmake"
 
 PACKAGES=(
-  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 xvfb xauth
   googletest wixl msitools
   python3 python3-jsonschema openssl poppler-utils unzip zip
@@ -72,19 +73,30 @@ fetch_source() {  # $1 source package, $2 version, $3 work dir -> prints the unp
   find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-build_cryptopp() {
-  local version prefix work srcdir
+# The objects of Crypto++ that its hash functions (MD5 and the SHA family, all the 32-bit
+# programs use) pull into a link, their library start-up included. The 32-bit build compiles
+# only these; a program that uses more of Crypto++ fails to link until they are listed.
+CRYPTOPP_HASH_OBJECTS=(
+  algparam allocate asn basecode cpu cryptlib dll ec2n ecp filters fips140 gf2n gf2n_simd
+  gfpcrypt hex hmac hrtimer integer iterhash md5 misc modes mqueue nbtheory oaep osrng pubkey
+  queue randpool rdtables rijndael rijndael_simd rng sha sha_simd sse_simd
+)
+
+# $1 the compiler's target, $2 the cache folder's name prefix, $3 the make target(s).
+build_cryptopp_for() {
+  local triple="$1" name="$2" version prefix work srcdir; shift 2
   version="$(source_version libcrypto++)"
   [ -n "$version" ] || { apt_update_once; version="$(source_version libcrypto++)"; }
-  prefix="$CACHE_DIR/cryptopp-$version"
+  prefix="$CACHE_DIR/$name-$version"
   [ -f "$prefix/.done" ] && { echo "$prefix"; return; }
-  log "cross-building Crypto++ $version (a few minutes)"
-  work="$CACHE_DIR/work/cryptopp"
+  log "cross-building Crypto++ $version for $triple (a few minutes)"
+  work="$CACHE_DIR/work/$name"
   srcdir="$(fetch_source libcrypto++ "$version" "$work")"
-  make -C "$srcdir" -f GNUmakefile-cross -j"$JOBS" static \
-    CXX="$TRIPLE-g++-posix" AR="$TRIPLE-ar" RANLIB="$TRIPLE-ranlib" \
+  make -C "$srcdir" -f GNUmakefile-cross -j"$JOBS" "$@" \
+    CXX="$triple-g++-posix" AR="$triple-ar" RANLIB="$triple-ranlib" \
     CXXFLAGS="-DNDEBUG -O2 -pipe" >"$work/build.log" 2>&1 \
     || { tail -n 30 "$work/build.log" >&2; exit 1; }
+  [ -f "$srcdir/libcryptopp.a" ] || (cd "$srcdir" && "$triple-ar" rcs libcryptopp.a "$@")
   rm -rf "$prefix" && mkdir -p "$prefix/include/cryptopp" "$prefix/lib"
   cp "$srcdir"/*.h "$prefix/include/cryptopp/"
   cp "$srcdir/libcryptopp.a" "$prefix/lib/"
@@ -92,6 +104,9 @@ build_cryptopp() {
   rm -rf "$work"
   echo "$prefix"
 }
+
+build_cryptopp() { build_cryptopp_for "$TRIPLE" cryptopp static; }
+build_cryptopp32() { build_cryptopp_for "$TRIPLE32" cryptopp-i686 "${CRYPTOPP_HASH_OBJECTS[@]/%/.o}"; }
 
 cmake_cross_install() {  # $1 source dir, $2 prefix, rest: cmake options
   local srcdir="$1" prefix="$2"; shift 2
@@ -169,8 +184,9 @@ main() {
   install_packages
   enable_source_lists
   mkdir -p "$CACHE_DIR"
-  local cryptopp gtest bench expat
+  local cryptopp cryptopp32 gtest bench expat
   cryptopp="$(build_cryptopp)"
+  cryptopp32="$(build_cryptopp32)"
   gtest="$(build_googletest)"
   bench="$(build_benchmark)"
   # Only a benchmark needs expat: without it the build goes on and the comparison is skipped.
@@ -178,6 +194,7 @@ main() {
   # The CMake cache settings that point the build at the dependencies.
   cat >"$CACHE_DIR/deps.cmake" <<CMAKE
 set(KRV_CRYPTOPP_DIR "$cryptopp" CACHE PATH "Cross-built Crypto++")
+set(KRV_CRYPTOPP_X86_DIR "$cryptopp32" CACHE PATH "Crypto++'s hash functions cross-built for 32-bit Windows")
 set(CMAKE_PREFIX_PATH "$gtest;$bench" CACHE STRING "Cross-built GoogleTest and Google Benchmark")
 set(KRV_EXPAT_DIR "$expat" CACHE PATH "Cross-built expat, for a benchmark only (empty: none)" FORCE)
 CMAKE

@@ -19,7 +19,8 @@ typedef void (*krvSeek64Callback)(void* userData, int64 position);
 }
 
 struct krvInputStream {
-    static const int32 kStructSize = 216;
+    // 216 with 64-bit pointers; the same fields with 32-bit pointers take 176.
+    static const int32 kStructSize = KRV_POINTERS_64 ? 216 : 176;
     static const int32 kDefaultSize = 74;
 
     const char* name;
@@ -57,7 +58,8 @@ struct krvInputStream {
     bool hasCallbacks() const;
 };
 
-static_assert(sizeof(krvInputStream) == krvInputStream::kStructSize, "the engine's record is 216 bytes");
+static_assert(sizeof(krvInputStream) == krvInputStream::kStructSize, "the engine's record size");
+#if KRV_POINTERS_64
 static_assert(offsetof(krvInputStream, size32) == 16, "engine layout");
 static_assert(offsetof(krvInputStream, userData) == 40, "engine layout");
 static_assert(offsetof(krvInputStream, displayName) == 72, "engine layout");
@@ -65,6 +67,15 @@ static_assert(offsetof(krvInputStream, structSize) == 92, "engine layout");
 static_assert(offsetof(krvInputStream, progressCallback) == 136, "engine layout");
 static_assert(offsetof(krvInputStream, size64) == 152, "engine layout");
 static_assert(offsetof(krvInputStream, seek64Callback) == 160, "engine layout");
+#else
+static_assert(offsetof(krvInputStream, size32) == 8, "engine layout");
+static_assert(offsetof(krvInputStream, userData) == 28, "engine layout");
+static_assert(offsetof(krvInputStream, displayName) == 44, "engine layout");
+static_assert(offsetof(krvInputStream, structSize) == 60, "engine layout");
+static_assert(offsetof(krvInputStream, progressCallback) == 100, "engine layout");
+static_assert(offsetof(krvInputStream, size64) == 112, "engine layout");
+static_assert(offsetof(krvInputStream, seek64Callback) == 120, "engine layout");
+#endif
 
 // The engine's document-information record (2176 bytes) as far as the readers fill it.
 struct krvDocumentInfo {

@@ -65,7 +65,7 @@ void DiagnosticsDialogLogic::ShowPluginStatus()
     status.setKeyPath(statusKeyPath.str());
     status.Read(false);
     FormatHighlightingStatus(statusText, viewer, status);
-    FormatPluginVersionText(versionText, status, false);
+    FormatPluginVersionText(versionText, VersionRecord(status), false);
 
     enabler.status.Read(true);
     if (!viewer.isAdobe)

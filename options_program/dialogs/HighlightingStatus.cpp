@@ -50,9 +50,21 @@ void FormatHighlightingStatus(DString& text, const CPdfAssociation& association,
 
 void FormatPluginVersionText(DString& text, const KrvHitlumePluginRegistryStatus& status, bool withBitness)
 {
-    text = "Korvane Lumivex ";
-    if (!status.Version.isEmpty())
-        text << status.Version.str();
+    text = "Korvane Lumivex";
+    if (status.Version.isEmpty())
+        return;
+    text << " " << status.Version.str();
     if (withBitness)
         text << (status.Is64Bit ? " 64-bit" : " 32-bit");
+}
+
+KrvHitlumePluginRegistryStatus VersionRecord(const KrvHitlumePluginRegistryStatus& status)
+{
+    if (!status.Version.isEmpty())
+        return status;
+    KrvHitlumePluginRegistryStatus record32;
+    record32.setKeyPath(status.keyPath().str());
+    if (record32.Read32(false) && !record32.Version.isEmpty())
+        return record32;
+    return status;
 }

@@ -32,6 +32,11 @@ void FormatHighlightingStatus(DString& text, const PdfViewerFacts& viewer, KrvHi
 void FormatHighlightingStatus(DString& text, const CPdfAssociation& association,
                               const KrvHitlumePluginRegistryStatus& status);
 
-// "Korvane Lumivex " + the recorded version (when there is one), with " 64-bit" or " 32-bit"
-// when withBitness is set.
+// "Korvane Lumivex " + the recorded version, with " 64-bit" or " 32-bit" when withBitness is set.
+// A record without a version is no installation for this text: "Korvane Lumivex" alone.
 void FormatPluginVersionText(DString& text, const KrvHitlumePluginRegistryStatus& status, bool withBitness);
+
+// The record whose version the version text shows: status (already read) when it has a version,
+// else the 32-bit view's record of its key when that has one (a 32-bit package's record beside a
+// key that only a 64-bit program wrote into), else status.
+KrvHitlumePluginRegistryStatus VersionRecord(const KrvHitlumePluginRegistryStatus& status);

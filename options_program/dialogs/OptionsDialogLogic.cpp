@@ -47,7 +47,7 @@ void OptionsDialogLogic::ShowPluginStatus()
     const PdfViewerFacts viewer = QueryViewer();
     viewerText = viewer.description;
     FormatHighlightingStatus(statusText, viewer, pluginStatus);
-    FormatPluginVersionText(versionText, pluginStatus, true);
+    FormatPluginVersionText(versionText, VersionRecord(pluginStatus), true);
     reinstallEnabled = pluginStatus.installed;
 }
 

@@ -186,6 +186,21 @@ TEST_F(MsiPackages, The32BitPackageAndANewerInstalledVersionThatIsKept)
     ASSERT_TRUE(status.present);
     EXPECT_EQ(status.is64Bit, 0u);
     EXPECT_EQ(status.version, "1.21.0");
+    // A 32-bit product: its files in the 32-bit program files folder, its record in the 32-bit
+    // view only, and the status read finds it there.
+    EXPECT_EQ(status.installDir, "C:\\Program Files (x86)\\Korvane\\Lumivex\\");
+    for (const char* file : {"krvhitlume.api", "krvhitlume_bho.dll", "krvpdfcfg.exe"}) {
+        DString path(status.installDir.c_str());
+        path.appendPath(file);
+        EXPECT_TRUE(IsExistingFile(path.str())) << path.str();
+    }
+    EXPECT_FALSE(ReadStatus(true).present);
+    KrvHitlumePluginRegistryStatus record;
+    ASSERT_TRUE(record.Read(false));
+    EXPECT_TRUE(record.IsInstalled());
+    EXPECT_FALSE(record.Is64Bit);
+    EXPECT_STREQ(DString(record.Version.str()).str(), "1.21.0");
+    EXPECT_EQ(record.ArVersion, 25u);
 
     // This program's own version is older: the installed 1.21.0 stays, and the package
     // refuses to go over it.

@@ -108,7 +108,7 @@ TEST(DiagnosticsPluginStatusLine, FirstTextThatApplies)
     DiagnosticsDialogRun run;
     run.dialog.Initialise();
     EXPECT_STREQ(run.dialog.pluginStatusLine.str(), "Not enabled");
-    EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex ");
+    EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex");
     EXPECT_STREQ(run.dialog.viewerText.str(), "Adobe Acrobat Reader 11.0");
 
     run.keys.Install(folder.path(), "1.20.1053", true, 25);

@@ -55,7 +55,7 @@ TEST(HighlightingStatusText, VersionLineWithAndWithoutBitness)
     KrvHitlumePluginRegistryStatus status;
     DString text;
     FormatPluginVersionText(text, status, true);
-    EXPECT_STREQ(text.str(), "Korvane Lumivex  32-bit");
+    EXPECT_STREQ(text.str(), "Korvane Lumivex");
     status.Version.assign(L"1.20.1053");
     status.Is64Bit = true;
     FormatPluginVersionText(text, status, true);

@@ -179,7 +179,7 @@ TEST(OptionsDialogStatus, FieldsAndReinstallFollowTheRegistryStatus)
     run.dialog.Initialise();
     EXPECT_FALSE(run.dialog.reinstallEnabled);
     EXPECT_STREQ(run.dialog.statusText.str(), "The plug-in to enable hit highlighting is not installed.");
-    EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex  32-bit");
+    EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex");
     EXPECT_STREQ(run.dialog.viewerText.str(), "Adobe Acrobat Reader 11.0 (64-bit)");
 
     run.keys.Install(folder.path(), "1.20.1053", true, 25);
@@ -190,6 +190,27 @@ TEST(OptionsDialogStatus, FieldsAndReinstallFollowTheRegistryStatus)
     EXPECT_TRUE(run.dialog.reinstallEnabled);
     EXPECT_STREQ(run.dialog.statusText.str(), "PDF hit highlighting is enabled.");
     EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex 1.20.1053 64-bit");
+}
+
+TEST(OptionsDialogStatus, AThirtyTwoBitProductRecordShowsItsVersionBesideAKeyWithoutOne)
+{
+    TestFolder folder;
+    OptionsDialogRun run;
+    // The record the 32-bit package writes, in the 32-bit view only.
+    DialogTestKeys::SetString(run.keys.machine32, "InstallDir", folder.path());
+    DialogTestKeys::SetString(run.keys.machine32, "Version", "1.20.1053");
+    DialogTestKeys::SetDword(run.keys.machine32, "Is64Bit", 0);
+    DialogTestKeys::SetDword(run.keys.machine32, "ArVersion", 25);
+    run.dialog.Initialise();
+    EXPECT_TRUE(run.dialog.reinstallEnabled);
+    EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex 1.20.1053 32-bit");
+
+    // A 64-bit program's enabler records its copies in the 64-bit view: that key has no version.
+    const std::string copy = folder.file("krvhitlume.api");
+    TestFolder::WriteBytes(copy, "plug-in");
+    run.keys.Enable(copy, true);
+    run.dialog.ShowPluginStatus();
+    EXPECT_STREQ(run.dialog.versionText.str(), "Korvane Lumivex 1.20.1053 32-bit");
 }
 
 TEST(OptionsDialogButtons, EachButtonReachesItsEffect)

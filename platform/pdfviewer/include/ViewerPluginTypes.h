@@ -96,7 +96,11 @@ struct AVToolBarPosition {
     ASInt32 windowHidden;
     ASInt32 reserved;
 };
+#if INTPTR_MAX == INT64_MAX
 static_assert(sizeof(AVToolBarPosition) == 64, "the toolbar position record is 64 bytes");
+#else
+static_assert(sizeof(AVToolBarPosition) == 60, "the toolbar position record is 60 bytes");
+#endif
 
 // Notification selectors of AVAppRegisterNotification and their callback types.
 enum AVNotificationSelector : ASUns32 {
