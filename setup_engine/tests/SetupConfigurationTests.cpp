@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -260,7 +261,10 @@ TEST(SetupPaths, ContainedNames)
 // or copied through it, while the same names without the link are.
 TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
 {
-    const std::string setup = KRV_SETUP_LINK_DIR;
+    // Backslashes only: the installer run here is a copy of cmd.exe, which would take a "/c" inside
+    // a forward-slash path (such as "/ci-build/") for its own switch.
+    std::string setup = KRV_SETUP_LINK_DIR;
+    std::replace(setup.begin(), setup.end(), '/', '\\');
     const CString folder = Wide(setup);
     const DWORD link = GetFileAttributesW(Wide(setup + "\\linkdir"));
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
