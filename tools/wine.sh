@@ -179,6 +179,14 @@ case "$action" in
     mkdir -p "$(dirname "$result")"
     rm -f "$result"
     run_logged "${result%.xml}.log" "$@" "--gtest_output=xml:$(windows_path "$result")"
+    # A test program writes its first line unbuffered as it enters main (tests/harness/CrashGuard.cpp):
+    # one that failed without writing anything never started (under load wine's loader
+    # occasionally fails a start silently). Such a start is tried once more; a program that fails
+    # twice fails the run.
+    if [ "$code" != 0 ] && [ ! -s "${result%.xml}.log" ] && [ ! -e "$result" ]; then
+      echo "krv-harness: the program ended with exit code $code before it wrote anything: starting it once more"
+      run_logged "${result%.xml}.log" "$@" "--gtest_output=xml:$(windows_path "$result")"
+    fi
     gtest_verdict "$result" "$code"
     ;;
   check)

@@ -58,7 +58,12 @@ LONG WINAPI EndAtUnhandledException(EXCEPTION_POINTERS* pointers)
 // The run-time library sets its own filter before the program's constructors run: this one
 // replaces it.
 const struct CrashGuard {
-    CrashGuard() { SetUnhandledExceptionFilter(EndAtUnhandledException); }
+    CrashGuard()
+    {
+        SetUnhandledExceptionFilter(EndAtUnhandledException);
+        // Unbuffered: what a test wrote stays in its log even when the program dies.
+        setvbuf(stdout, nullptr, _IONBF, 0);
+    }
 } crashGuard;
 
 } // namespace

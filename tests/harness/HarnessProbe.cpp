@@ -7,6 +7,25 @@
 
 #include <windows.h>
 
+namespace {
+
+// Ends before main with exit code 1 and without writing anything, as a start that wine's loader
+// failed: always when KRV_PROBE_SILENT_EXIT is "always", once when it names a file that exists
+// (the file is deleted).
+const struct SilentStartFailure {
+    SilentStartFailure()
+    {
+        char value[MAX_PATH] = "";
+        const DWORD length = GetEnvironmentVariableA("KRV_PROBE_SILENT_EXIT", value, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return;
+        if (lstrcmpA(value, "always") == 0 || DeleteFileA(value))
+            ExitProcess(1);
+    }
+} silentStartFailure;
+
+} // namespace
+
 TEST(Probe, Passes) { SUCCEED(); }
 
 TEST(Probe, Fails) { ADD_FAILURE() << "a failure on purpose"; }

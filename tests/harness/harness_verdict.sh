@@ -45,5 +45,14 @@ expect gtest WritesThroughNull fail \
 expect gtest WritesThroughNullUnguarded fail "Unhandled page fault on write access" \
   "krv-harness: FAILED: the program ended with exit code 5 before its test summary"
 expect check Passes pass
+# A start that failed before writing anything is tried once more: it passes when the second start
+# runs, and fails when that one fails too.
+export KRV_PROBE_SILENT_EXIT=always
+expect gtest Passes fail "starting it once more" \
+  "krv-harness: FAILED: the program ended with exit code 1 before its test summary"
+touch "$results/silent-once"
+export KRV_PROBE_SILENT_EXIT="Z:$results/silent-once"
+expect gtest Passes pass "starting it once more" "krv-harness: passed: 1 tests"
+unset KRV_PROBE_SILENT_EXIT
 expect check WritesThroughNull fail "krv-harness: FAILED: the program ended with exit code 5"
 exit "$failed"
