@@ -249,6 +249,9 @@ bool XmlScanner::scanMarkup()
         return true;
     }
     if (StartsWith(lt, end_, "<![CDATA[")) {
+        if (depth_ == 0)
+            return fail(sawElement_ ? "Text after the root element at offset " : "Text before the root element at offset ",
+                        lt + 1);
         const char* close = FindText(lt + 9, end_, "]]>");
         if (!close)
             return fail("Unterminated CDATA section at offset ", lt + 1);
@@ -276,7 +279,9 @@ bool XmlScanner::skipDoctype(const char* lt)
     int brackets = 0;
     while (q < end_) {
         const char c = *q;
-        if (brackets == 0 && (StartsWith(q, end_, "SYSTEM") || StartsWith(q, end_, "PUBLIC")))
+        // An external identifier, as a keyword of its own: not a part of the root element's name.
+        if (brackets == 0 && IsWhiteSpace(q[-1]) && (StartsWith(q, end_, "SYSTEM") || StartsWith(q, end_, "PUBLIC")) &&
+            (q + 6 == end_ || IsWhiteSpace(q[6]) || q[6] == '"' || q[6] == '\''))
             entitiesDeclaredElsewhere_ = true;
         if (brackets > 0 && c == '%' && q + 1 < end_ && !IsWhiteSpace(q[1]))
             entitiesDeclaredElsewhere_ = true;

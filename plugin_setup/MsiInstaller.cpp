@@ -13,7 +13,6 @@
 #include "TextCompare.h"
 #include "VersionNumber.h"
 
-#include <cstring>
 #include <memory>
 
 const wchar_t kPackageUpgradeCode[] = L"{BABAE3D1-A618-460A-AE15-76D217F8413E}";
@@ -315,7 +314,7 @@ bool CMsiInstaller::Upgrade()
 
 bool CMsiInstaller::UpgradeLeftOwnVersionOrNewer() const
 {
-    if (std::strstr(statusText.get().str(), kInstallerNotFound))
+    if (msiPath.IsEmpty() || !FileExists(DString(msiPath.GetString()).str()))
         return false;
     const DVersionNumber own = DVersionNumber::parse(ownVersion.str());
     for (int64 i = 0; i < products.count(); ++i) {

@@ -318,7 +318,12 @@ int RepairPackage(const wchar_t* packagePath)
         return 2;
     // A reinstall of a product that is not installed installs nothing and still answers 0.
     const CString productCode = ReadPackageProductCode(packagePath);
-    if (productCode.IsEmpty() || MsiQueryProductStateW(productCode) != INSTALLSTATE_DEFAULT) {
+    if (productCode.IsEmpty()) {
+        DebugLog(L"Repair refused: the package's product code cannot be read: ", packagePath);
+        return ERROR_INSTALL_PACKAGE_INVALID;
+    }
+    CMsiProductInfo product;
+    if (!product.QueryProduct(productCode)) {
         DebugLog(L"Repair refused: the package's product is not installed: ", packagePath, productCode);
         return ERROR_UNKNOWN_PRODUCT;
     }

@@ -55,7 +55,8 @@ void CJsonDocument::writeAnnotation(JsonNode* object, const SbomAnnotation& anno
 }
 
 // The deepest component's innermost container (its licence object) stays within the printer's
-// limit: root, then an array and an object per nesting level, then four containers of its own.
+// limit: root, then an array and an object per nesting level, then three containers of its own
+// (the licences array, its element and the licence object).
 static_assert(1 + 2 * (kMaxComponentNesting + 1) + 3 < kMaxJsonDepth, "every inventory prints whole");
 
 bool CComponentInventory::writeCycloneDx(DString& out) const

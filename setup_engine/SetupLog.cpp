@@ -1,12 +1,14 @@
 #include "SetupLog.h"
 
 #include "CFileFind.h"
+#include "DWString.h"
 #include "DebugLog.h"
 #include "FileStatus.h"
 #include "FileSystem.h"
 #include "LocaleDates.h"
 #include "SetupPaths.h"
 #include "SetupState.h"
+#include "SystemFolders.h"
 #include "SystemMessage.h"
 
 #include <cstdio>
@@ -191,16 +193,16 @@ void LogSetupFolderTree(const wchar_t* title, const wchar_t* folder, const wchar
 
 void GetSetupLogPath(CString& out, const wchar_t* suffix)
 {
-    wchar_t temp[512];
-    const DWORD length = GetTempPathW(512, temp);
     out.Empty();
     // Without a temporary folder there is no log: a bare "\\" would put it in the drive's root.
-    if (length == 0 || length >= 512)
+    DString temp;
+    if (!ReadTempFolder(temp))
         return;
-    const DWORD attributes = GetFileAttributesW(temp);
+    const DWString folder = DWString::fromUtf8(temp.str());
+    const DWORD attributes = GetFileAttributesW(folder.str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
-    out = temp;
+    out = folder.str();
     if (out.GetAt(out.GetLength() - 1) != L'\\')
         out += L'\\';
     out += L"Korvane_Setup";

@@ -105,6 +105,10 @@ TEST(MsiSetup, InstallRepairAndRemove)
     // A repair of a product that is not installed fails and installs nothing.
     EXPECT_EQ(1605, RepairPackage(state.packagePath));
     EXPECT_EQ(1, capture.count("Repair refused: the package's product is not installed"));
+    // So does one of a package whose product code cannot be read.
+    TestFolder::WriteBytes(folder.file("notapackage.msi"), "not a package");
+    EXPECT_EQ(ERROR_INSTALL_PACKAGE_INVALID, RepairPackage(Wide(folder.file("notapackage.msi"))));
+    EXPECT_EQ(1, capture.count("Repair refused: the package's product code cannot be read"));
     state.refreshInstallStatus();
     ASSERT_FALSE(state.mavrithProduct.installed);
 
