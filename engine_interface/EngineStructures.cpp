@@ -132,11 +132,17 @@ void EngineStruct88::copyFrom(const EngineStruct88& source)
 void EngineStruct360::copyHeader(const EngineStruct360& source)
 {
     copyFrom(source);
-    pointer8 = nullptr;
-    pointer16 = nullptr;
-    pointer24 = nullptr;
-    pointer296 = nullptr;
-    std::memset(area72, 0, sizeof(area72));
+    // A shorter record from an older partner ends before some of these fields.
+    const int32 size = EffectiveRecordSize(structSize, kDefaultSize, static_cast<int32>(sizeof(*this)));
+    const size_t fields[][2] = {
+        {offsetof(EngineStruct360, pointer8), sizeof(pointer8)},
+        {offsetof(EngineStruct360, pointer16), sizeof(pointer16)},
+        {offsetof(EngineStruct360, pointer24), sizeof(pointer24)},
+        {offsetof(EngineStruct360, pointer296), sizeof(pointer296)},
+        {offsetof(EngineStruct360, area72), sizeof(area72)},
+    };
+    for (const auto& field : fields)
+        ClearFieldWithin(this, size, field[0], field[1]);
 }
 
 void EngineFileInfo::setFileType(uint16 typeId, const char* typeName)

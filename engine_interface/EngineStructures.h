@@ -97,7 +97,8 @@ private:
 struct EngineStruct360 : SizedRecord<EngineStruct360> {
     static constexpr int32 kDefaultSize = 360;
     EngineStruct360() { initRecord(); }
-    // copyFrom, then the pointers at 8, 16, 24 and 296 nulled and the 32 bytes at 72 zeroed.
+    // copyFrom, then the pointers at 8, 16, 24 and 296 nulled and the 32 bytes at 72 zeroed, each
+    // as far as this structure's size field covers it.
     void copyHeader(const EngineStruct360& source);
 
     uint8 first[8];

@@ -8,6 +8,7 @@
 
 #include "Types.h"
 
+#include <cstddef>
 #include <cstring>
 
 // The number of bytes a size field stands for: defaultSize for 0, never more than fullSize,
@@ -37,6 +38,16 @@ inline void CopySizedRecord(void* target, int32& targetSizeField, const void* so
     const int32 targetSize = EffectiveRecordSize(ownField, defaultSize, fullSize);
     std::memmove(target, source, static_cast<size_t>(MinOf(sourceSize, targetSize)));
     targetSizeField = ownField;
+}
+
+// Zero-fills the part of a field (width bytes at offset) that lies within the first size bytes of
+// a record: the bytes past a record's size may not exist.
+inline void ClearFieldWithin(void* record, int32 size, size_t offset, size_t width)
+{
+    if (size <= 0 || offset >= static_cast<size_t>(size))
+        return;
+    const size_t end = offset + width < static_cast<size_t>(size) ? offset + width : static_cast<size_t>(size);
+    std::memset(static_cast<char*>(record) + offset, 0, end - offset);
 }
 
 // The operations shared by every size-prefixed structure T: T has an int32 member structSize

@@ -5,10 +5,12 @@
 // Each record lies in a heap block only as long as its size field announces (and at least up to
 // the end of the size field itself), as an older partner's record would, so a clear or a copy that
 // touches a byte past the announced size is an AddressSanitizer report.
-// Properties: a copy changes no target byte past min(source size, target size) except the size
-// fields the structure owns, and keeps the target's size field; a clear zeroes exactly what the
-// size field stands for and leaves that number in it; a copy of a table-owning structure owns its
-// own records; a copy of the fixed options compares equal to its source.
+// Properties: a copy changes no target byte past min(source size, target size) except the fields
+// the structure sets itself, and those only within the target's size; the header copy of
+// EngineStruct360 zeroes its pointers and area there; every copy keeps the target's size field; a
+// clear zeroes exactly what the size field stands for and leaves that number in it; a copy of a
+// table-owning structure owns its own records; a copy of the fixed options compares equal to its
+// source.
 #include "EngineOptionsFixed.h"
 #include "EngineStructures.h"
 #include "FuzzCheck.h"
@@ -31,15 +33,21 @@ struct Kind {
     int32 defaultSize;
     void (*copy)(void* target, const void* source);
     void (*clear)(void* record);
-    // Fields past the copied bytes that the copy sets itself when the target covers them
-    // ({offset, width}; width 0 for none).
-    size_t owned[2][2];
+    // Fields that the copy sets itself as far as the target covers them ({offset, width}; width 0
+    // for none), and whether it zeroes them.
+    size_t owned[3][2];
+    bool zeroesOwned;
 };
 
 template <class T>
 void CopyRecord(void* target, const void* source)
 {
     static_cast<T*>(target)->copyFrom(*static_cast<const T*>(source));
+}
+
+void CopyHeader(void* target, const void* source)
+{
+    static_cast<EngineStruct360*>(target)->copyHeader(*static_cast<const EngineStruct360*>(source));
 }
 
 template <class T>
@@ -49,17 +57,23 @@ void ClearRecord(void* record)
 }
 
 const Kind kKinds[] = {
-    {"EngineStruct200", 200, 0, 200, CopyRecord<EngineStruct200>, ClearRecord<EngineStruct200>, {}},
-    {"EngineStruct360", 360, 268, 360, CopyRecord<EngineStruct360>, ClearRecord<EngineStruct360>, {}},
-    {"EngineFileInfo", 1632, 1604, 1622, CopyRecord<EngineFileInfo>, ClearRecord<EngineFileInfo>, {}},
+    {"EngineStruct200", 200, 0, 200, CopyRecord<EngineStruct200>, ClearRecord<EngineStruct200>, {}, false},
+    {"EngineStruct360", 360, 268, 360, CopyRecord<EngineStruct360>, ClearRecord<EngineStruct360>, {}, false},
+    {"EngineFileInfo", 1632, 1604, 1622, CopyRecord<EngineFileInfo>, ClearRecord<EngineFileInfo>, {}, false},
     {"EngineFileInfoEx", 2176, 1604, 2176, CopyRecord<EngineFileInfoEx>, ClearRecord<EngineFileInfoEx>,
-     {{offsetof(EngineFileInfoEx, size32), 4}, {offsetof(EngineFileInfoEx, size64), 8}}},
+     {{offsetof(EngineFileInfoEx, size32), 4}, {offsetof(EngineFileInfoEx, size64), 8}},
+     false},
     {"krvInputStream", 216, 92, krvInputStream::kDefaultSize,
      [](void* target, const void* source) {
          static_cast<krvInputStream*>(target)->copyFrom(*static_cast<const krvInputStream*>(source),
                                                         krvInputStream::kDefaultSize);
      },
-     [](void* record) { static_cast<krvInputStream*>(record)->clear(krvInputStream::kDefaultSize); }, {}},
+     [](void* record) { static_cast<krvInputStream*>(record)->clear(krvInputStream::kDefaultSize); }, {}, false},
+    {"EngineStruct360 header", 360, 268, 360, CopyHeader, ClearRecord<EngineStruct360>,
+     {{offsetof(EngineStruct360, pointer8), 3 * sizeof(void*)},
+      {offsetof(EngineStruct360, area72), sizeof(EngineStruct360::area72)},
+      {offsetof(EngineStruct360, pointer296), sizeof(void*)}},
+     true},
 };
 
 int32 ReadInt32(const uint8_t* p)
@@ -117,10 +131,15 @@ void CheckSizedRecord(const Kind& kind, int32 sourceSize, int32 targetSize, cons
     ShortRecord target(kind, targetSize, {});
     kind.copy(target.block, source.block);
     FUZZ_CHECK(target.sizeField(kind) == targetSize, "the copy changed the target's size field: " + what);
-    const size_t copied = static_cast<size_t>(std::min(Effective(kind, sourceSize), Effective(kind, targetSize)));
-    for (size_t i = copied; i < target.size; ++i) {
-        FUZZ_CHECK(InSizeField(kind, i) || InOwnedField(kind, i) || target.block[i] == 0xA5,
-                   "a byte past the copy changed: " + what);
+    const size_t targetEnd = static_cast<size_t>(Effective(kind, targetSize));
+    const size_t copied = std::min(static_cast<size_t>(Effective(kind, sourceSize)), targetEnd);
+    for (size_t i = 0; i < target.size; ++i) {
+        const bool owned = i < targetEnd && InOwnedField(kind, i);
+        if (kind.zeroesOwned && owned)
+            FUZZ_CHECK(target.block[i] == 0, "the header copy left a field it drops: " + what);
+        else if (i >= copied)
+            FUZZ_CHECK(InSizeField(kind, i) || owned || target.block[i] == 0xA5,
+                       "a byte past the copy changed: " + what);
     }
 
     ShortRecord cleared(kind, sourceSize, bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -103,6 +104,45 @@ TEST(EngineStruct360, SizeFieldAtByte268AndTheHeaderCopyDropsPointers)
     EXPECT_EQ(CountBytes(target, 0, 72, 104), 32);
     EXPECT_EQ(target.first[0], 0x33);
     EXPECT_EQ(target.tail[55], 0x33);
+}
+
+TEST(EngineStruct360, TheHeaderCopyWritesNothingPastTheTargetsAnnouncedSize)
+{
+    // Each target lies in a heap block only as long as its size field announces (at least up to
+    // the end of that field), as an older partner's record would.
+    const size_t sizeFieldEnd = offsetof(EngineStruct360, structSize) + sizeof(int32);
+    const struct {
+        size_t offset;
+        size_t width;
+    } dropped[] = {
+        {offsetof(EngineStruct360, pointer8), 3 * sizeof(void*)},
+        {offsetof(EngineStruct360, area72), 32},
+        {offsetof(EngineStruct360, pointer296), sizeof(void*)},
+    };
+    const int32 targetSizes[] = {272, 300, 100, 0, 304, 100000};
+    for (const int32 targetSize : targetSizes) {
+        EngineStruct360 source;
+        Fill(source, 0x33);
+        source.structSize = 0;
+        const size_t announced = targetSize == 0 || targetSize > 360 ? 360 : static_cast<size_t>(targetSize);
+        const size_t blockSize = announced > sizeFieldEnd ? announced : sizeFieldEnd;
+        std::unique_ptr<uint8[]> block(new uint8[blockSize]);
+        std::memset(block.get(), 0x5A, blockSize);
+        EngineStruct360& target = *reinterpret_cast<EngineStruct360*>(block.get());
+        target.structSize = targetSize;
+        target.copyHeader(source);
+        EXPECT_EQ(target.structSize, targetSize);
+        for (size_t i = 0; i < blockSize; ++i) {
+            if (i >= offsetof(EngineStruct360, structSize) && i < sizeFieldEnd)
+                continue;
+            bool inDropped = false;
+            for (const auto& field : dropped)
+                inDropped = inDropped || (i >= field.offset && i < field.offset + field.width);
+            const uint8 expected = i >= announced ? 0x5A : (inDropped ? 0 : 0x33);
+            ASSERT_EQ(static_cast<int>(block[i]), static_cast<int>(expected))
+                << "target size " << targetSize << ", byte " << i;
+        }
+    }
 }
 
 TEST(EngineStruct88, OwnsATableOfRecords)
