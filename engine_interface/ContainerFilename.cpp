@@ -105,21 +105,28 @@ int CContainerFilename::getLevelEx(int i, int64& id, int& subId, DString* name) 
 
 void CContainerFilename::appendLevel(int64 id, const char* name)
 {
-    append('>');
-    appendHex(static_cast<unsigned long long>(id));
-    append('|');
-    append(name);
-    reindex();
+    appendLevelWith(id, nullptr, name);
 }
 
 void CContainerFilename::appendLevel(int64 id, int subId, const char* name)
 {
-    append('>');
-    appendHex(static_cast<unsigned long long>(id));
-    append(',');
-    appendHex(static_cast<unsigned int>(subId));
-    append('|');
-    append(name);
+    appendLevelWith(id, &subId, name);
+}
+
+void CContainerFilename::appendLevelWith(int64 id, const int* subId, const char* name)
+{
+    // Built apart and appended at once: the name may point into the text, which each append
+    // moves or overwrites.
+    DString level;
+    level.append('>');
+    level.appendHex(static_cast<unsigned long long>(id));
+    if (subId) {
+        level.append(',');
+        level.appendHex(static_cast<unsigned int>(*subId));
+    }
+    level.append('|');
+    level.append(name);
+    append(level);
     reindex();
 }
 

@@ -16,7 +16,8 @@
 struct EngineDocItem;
 
 // The text changes only through the members below, which keep the level offsets on it: the
-// string operations of the base that would change it alone are not reachable from outside.
+// string operations of the base that would change it alone are not reachable from outside. A
+// text argument may point into the name's own text.
 class CContainerFilename : private DFilename {
 public:
     CContainerFilename();
@@ -60,6 +61,8 @@ public:
 private:
     DArray<int64> levelStarts_;
 
+    // Appends a level; the second number only when subId is given.
+    void appendLevelWith(int64 id, const int* subId, const char* name);
     // The level's text: from its start up to the next '>' or the end.
     void levelSpan(int i, const char*& begin, const char*& end) const;
 };

@@ -58,6 +58,64 @@ TEST(ContainerFilename, EveryChangeKeepsTheLevelsOnTheText)
     EXPECT_STREQ(name.text().str(), "short");
 }
 
+TEST(ContainerFilename, AnArgumentInsideTheOwnTextActsAsACopyOfIt)
+{
+    // Each operation that takes a text; what it gives back is the text, or the display form.
+    const struct {
+        const char* operation;
+        std::string (*apply)(CContainerFilename& name, const char* argument);
+    } operations[] = {
+        {"setText", [](CContainerFilename& name, const char* argument) {
+             name.setText(argument);
+             return std::string(name.str());
+         }},
+        {"appendLevel", [](CContainerFilename& name, const char* argument) {
+             name.appendLevel(0, argument);
+             return std::string(name.str());
+         }},
+        {"appendLevel with a second number", [](CContainerFilename& name, const char* argument) {
+             name.appendLevel(0x1f, 2, argument);
+             return std::string(name.str());
+         }},
+        {"setFromDisplayName", [](CContainerFilename& name, const char* argument) {
+             name.setFromDisplayName(argument);
+             return std::string(name.str());
+         }},
+        {"replaceContainerPath", [](CContainerFilename& name, const char* argument) {
+             name.replaceContainerPath(argument);
+             return std::string(name.str());
+         }},
+        {"getDisplayName", [](CContainerFilename& name, const char* argument) {
+             DString out;
+             name.getDisplayName(out, argument);
+             return std::string(out.str());
+         }},
+    };
+    // The last text fills the name's block, so that the first append moves it.
+    const std::string texts[] = {"C:\\docs\\a.zip", "C:\\docs\\a.zip>1f|in.zip -> b.pdf",
+                                 "C:\\" + std::string(116, 'd') + ">0|x.pdf"};
+    for (const auto& operation : operations) {
+        for (const std::string& text : texts) {
+            for (const size_t from : {size_t{0}, text.size() / 2}) {
+                CContainerFilename separate;
+                separate.setText(text.c_str());
+                const std::string argument = text.substr(from);
+                const std::string expected = operation.apply(separate, argument.c_str());
+
+                CContainerFilename name;
+                name.setText(text.c_str());
+                if (text.size() == 127) {
+                    ASSERT_EQ(name.text().capacity(), 128);
+                }
+                EXPECT_EQ(operation.apply(name, name.str() + from), expected)
+                    << operation.operation << " of \"" << text << "\" from " << from;
+                EXPECT_STREQ(name.str(), separate.str()) << operation.operation << " from " << from;
+                ExpectLevelsOnTheText(name);
+            }
+        }
+    }
+}
+
 TEST(ContainerFilename, LevelsOfAStoredName)
 {
     CContainerFilename name;
