@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "UrlForLog.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -81,8 +83,11 @@ std::vector<SwitchAction> ParseSwitches(const std::vector<std::string>& argument
 
 void BuildProgramLogName(const char* commandLine, DString& out)
 {
+    // Masked whole first: a cut or a '/' inside a URL must not leave its password behind.
+    DString masked;
+    AppendUrlForLog(masked, commandLine);
     out = "Korvane_krvpdfcfg";
-    const char* slash = commandLine ? std::strchr(commandLine, '/') : nullptr;
+    const char* slash = std::strchr(masked.str(), '/');
     if (slash) {
         size_t length = std::strlen(slash + 1);
         if (length > static_cast<size_t>(kMaxLogNameDetail)) {

@@ -28,6 +28,7 @@ std::vector<SwitchAction> ParseSwitches(const std::vector<std::string>& argument
 
 // The log's file name for the command-line text after the program name: "Korvane_krvpdfcfg",
 // "_" and the text after its first '/' (at most kMaxLogNameDetail bytes of it, cut at a whole
-// character), "_64", made a valid file name, ".log".
+// character), "_64", made a valid file name, ".log". The user information of the text's URLs is
+// masked (AppendUrlForLog) before anything is taken from it.
 static const int kMaxLogNameDetail = 80;
 void BuildProgramLogName(const char* commandLine, DString& out);

@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 #include "DiagnosticDumps.h"
 #include "FileSystem.h"
+#include "UrlForLog.h"
 
 void StartProgramLog(const char* commandLine)
 {
@@ -13,7 +14,9 @@ void StartProgramLog(const char* commandLine)
     WriteLogBanner();
     if (!IsDebugLogOn())
         return;
-    DebugLog("Command-line options:", commandLine);
+    DString shown;
+    AppendUrlForLog(shown, commandLine);
+    DebugLog("Command-line options:", shown.str());
     DString folder;
     GetProgramFolder(folder);
     DebugLog("Startup folder:", folder.str());

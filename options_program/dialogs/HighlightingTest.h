@@ -1,7 +1,7 @@
 #pragma once
 // What the highlighting test dialog does, apart from its window: its address box starts with the
-// start URL the creator gave (nothing is loaded until Go), and Go hands the box's text, an empty
-// one too, to the browser's Navigate.
+// start URL the creator gave (nothing is loaded until Go), and Go logs the box's text with the
+// user information of its URLs masked and hands it, an empty one too, to the browser's Navigate.
 
 #include <string>
 
@@ -20,7 +20,7 @@ public:
     // The address box's first text.
     const std::wstring& InitialAddress() const { return startUrl; }
     // Go: the browser's answer to Navigate(address).
-    HRESULT Go(const std::wstring& address) { return browser_.Navigate(address.c_str()); }
+    HRESULT Go(const std::wstring& address);
 
     std::wstring startUrl;
 

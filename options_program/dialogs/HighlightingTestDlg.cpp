@@ -1,6 +1,5 @@
 #include "HighlightingTestDlg.h"
 
-#include "DebugLog.h"
 #include "UpdateAboutDialogIds.h"
 
 CHighlightingTestDlg::CHighlightingTestDlg(CWnd* pParent)
@@ -61,6 +60,5 @@ void CHighlightingTestDlg::OnGo()
 
 HRESULT CHighlightingTestDlg::Navigate(const wchar_t* url)
 {
-    DebugLog(L"Highlighting test: navigating to", url);
     return m_browser.Navigate(url);
 }

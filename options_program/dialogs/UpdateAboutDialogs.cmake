@@ -12,8 +12,10 @@ krv_add_test(update_rules_tests
 )
 
 if(WIN32)
-    # The update check's download and outcome, apart from its window.
-    add_library(krv_update_check STATIC ${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp)
+    # The update check's download and outcome, and the highlighting test's Go, apart from their
+    # windows.
+    add_library(krv_update_check STATIC ${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/HighlightingTest.cpp)
     target_link_libraries(krv_update_check PUBLIC krv_update_rules krv_httpreader_mfc krv_korvane_app)
 
     krv_add_test(update_check_tests
@@ -21,7 +23,8 @@ if(WIN32)
         ${CMAKE_CURRENT_LIST_DIR}/tests/HighlightingTestTests.cpp
         LIBS krv_update_check
     )
-    target_include_directories(update_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers)
+    target_include_directories(update_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers
+        ${PROJECT_SOURCE_DIR}/system/tests)
     krv_use_http_peers(update_check_tests)
 endif()
 

@@ -55,6 +55,9 @@ TEST(CommandLineLogName, NamedAfterTheSwitchesAndBounded)
         {"/enable", "Korvane_krvpdfcfg_enable_64.log"},
         {"/report out.txt", "Korvane_krvpdfcfg_report out.txt_64.log"},
         {"x /report c:\\r.txt", "Korvane_krvpdfcfg_report c__r.txt_64.log"},
+        // No password in a file name: user information is masked, also before the first '/'.
+        {"/testdlg http://user:secret@127.0.0.1/doc.pdf", "Korvane_krvpdfcfg_testdlg http___________@127.0.0.1_doc.pdf_64.log"},
+        {"http://user:secret@h/ /enable", "Korvane_krvpdfcfg__________@h_ _enable_64.log"},
     };
     for (const Case& c : cases) {
         DString name;
@@ -66,6 +69,11 @@ TEST(CommandLineLogName, NamedAfterTheSwitchesAndBounded)
     DString name;
     BuildProgramLogName(longLine.c_str(), name);
     EXPECT_EQ(std::string(name.str()), "Korvane_krvpdfcfg_report " + std::string(kMaxLogNameDetail - 7, 'x') + "_64.log");
+
+    // Masked before the cut: a cut inside the user information leaves none of it.
+    const std::string longPassword = "/testdlg http://user:" + std::string(5000, 's') + "@h/";
+    BuildProgramLogName(longPassword.c_str(), name);
+    EXPECT_STREQ(name.str(), "Korvane_krvpdfcfg_testdlg http___________@h__64.log");
 }
 
 } // namespace

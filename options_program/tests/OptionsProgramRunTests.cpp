@@ -93,6 +93,13 @@ TEST(OptionsProgramSwitches, FailedJobsAndMissingSwitchesGiveNonZeroExitCodes)
     ChildRun longLine = RunOptionsProgram("/remove " + std::string(400, 'x'), logs);
     EXPECT_EQ(longLine.exitCode, 0) << longLine.output;
     EXPECT_TRUE(PathExists(logs.file("Korvane_krvpdfcfg_remove " + std::string(73, 'x') + "_64.log")));
+
+    // A password on the command line reaches neither the log's name nor its lines.
+    ChildRun withUrl = RunOptionsProgram("/remove http://user:secret@127.0.0.1/", logs);
+    EXPECT_EQ(withUrl.exitCode, 0) << withUrl.output;
+    const std::string urlLog = ReadFileBytes(logs.file("Korvane_krvpdfcfg_remove http___________@127.0.0.1__64.log"));
+    EXPECT_NE(urlLog.find("Command-line options: /remove http://********@127.0.0.1/"), std::string::npos) << urlLog;
+    EXPECT_EQ(urlLog.find("secret"), std::string::npos);
 }
 
 } // namespace

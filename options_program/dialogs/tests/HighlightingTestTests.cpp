@@ -1,5 +1,7 @@
 #include "HighlightingTest.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +40,19 @@ TEST(HighlightingTest, GoNavigatesToTheAddressEvenWhenEmpty)
     const std::vector<std::wstring> expected = {L"http://127.0.0.1/doc.pdf#xml=http://127.0.0.1/hits.txt", L"",
                                                 L"about:blank"};
     EXPECT_EQ(browser.urls, expected);
+}
+
+TEST(HighlightingTest, GoLogsTheAddressWithoutUserInformation)
+{
+    TestFolder folder;
+    LogCapture log(folder);
+    RecordingBrowser browser;
+    CHighlightingTest test(browser);
+    const std::wstring address = L"http://user:secret@127.0.0.1/doc.pdf#xml=http://v:secret@127.0.0.1/hits.txt";
+    test.Go(address);
+    ASSERT_EQ(browser.urls, std::vector<std::wstring> {address});
+    EXPECT_EQ(log.count("Highlighting test: navigating to http://********@127.0.0.1/doc.pdf#xml=http://********@127.0.0.1/hits.txt"), 1);
+    EXPECT_EQ(log.count("secret"), 0);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ void AppendUrlForLog(DString& out, const char* url)
         return;
     const char* copied = url;
     for (const char* authority = FindAuthority(url); authority != nullptr;) {
-        const char* end = authority + std::strcspn(authority, "/?#\r\n");
+        const char* end = authority + std::strcspn(authority, "/?#");
         const char* userEnd = UserInformationEnd(authority, end);
         if (userEnd) {
             out.append(copied, authority - copied);

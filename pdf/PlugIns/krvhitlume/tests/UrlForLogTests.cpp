@@ -18,6 +18,9 @@ TEST(UrlForLog, UserInformationIsMasked)
         // Malformed authorities are masked up to their last '@' as well.
         {"http://a@b@c/x", "http://********@c/x"},
         {"http://u:p\\@evil/x", "http://********@evil/x"},
+        // A line break does not end the authority: the URL splitter reads on to its '@'.
+        {"http://u:\np@h/", "http://********@h/"},
+        {"http://u:p\r\n@h/", "http://********@h/"},
         // An '@' after the authority is no user information.
         {"http://host/path", "http://host/path"},
         {"http://host/p?a@b", "http://host/p?a@b"},
