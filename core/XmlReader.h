@@ -11,9 +11,11 @@
 // The document must be well-formed enough to be read exactly: a tag, comment, processing
 // instruction or CDATA section cut off by the end, elements left open, a closing tag that does
 // not match the open element, nesting of 100 levels, a second root element or text outside the
-// root, invalid UTF-8 or a character XML does not allow (also as a reference), an ampersand that
-// starts no complete reference, a reference to an undeclared entity, and a document without any
-// element are errors. Entity references are never expanded beyond the five predefined ones and
+// root, invalid UTF-8 or a character XML does not allow (also as a reference, in text or in an
+// attribute value), an ampersand that starts no complete reference, a reference to an
+// undeclared entity, an attribute without '=' and a quoted value or given twice, "]]>" in text,
+// "--" inside a comment, an XML declaration anywhere but at the start, a second document type
+// declaration, and a document without any element (an empty text included) are errors. Entity references are never expanded beyond the five predefined ones and
 // character references: an entity the document type declaration declares (or may declare
 // outside the document) stays text as "&name;". The declaration is skipped, and nothing is ever
 // fetched. Text is UTF-8; a byte-order mark is read (UTF-16 is

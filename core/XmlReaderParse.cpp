@@ -84,10 +84,18 @@ private:
     bool isDeclaredEntity(const char* name, int64 length) const;
     // The references and the absence of '<' in an attribute value [p, end).
     bool checkAttributeValue(const char* p, const char* end);
+    // The attributes of the start tag at lt from q (just after the element name) to its end: q
+    // is left on its '>', *emptyElement set for "/>".
+    bool scanAttributes(const char* lt, const char*& q, bool* emptyElement);
+    // No attribute name of the tag read last stands twice.
+    bool checkDistinctAttributes();
     bool scanMarkup();
     bool scanEndTag(const char* lt);
     bool scanStartTag(const char* lt);
     bool skipDoctype(const char* lt);
+    // The comment or processing instruction at lt: *after is set just past its end.
+    bool skipComment(const char* lt, const char** after);
+    bool skipProcessingInstruction(const char* lt, const char** after);
     // Makes the entry of the pending start tag with the text read since it.
     void flushPending();
     void appendCodePoint(uint32 c);
@@ -105,6 +113,7 @@ private:
     int64 rootStart_ = 0;
     int64 rootEnd_ = 0;
     bool sawElement_ = false;
+    bool sawDoctype_ = false;
 
     // Per open depth: the entry made for its element (-1 while none) and its name in the text.
     int slot_[CXmlReader::kMaxDepth + 2] = {};
@@ -122,6 +131,8 @@ private:
     };
     std::vector<Name> declaredEntities_;
     bool entitiesDeclaredElsewhere_ = false;
+    // The attribute names of the start tag being read.
+    std::vector<Name> attributeNames_;
 };
 
 bool XmlScanner::run()
@@ -137,12 +148,8 @@ bool XmlScanner::run()
     }
     if (depth_ > 0)
         return fail("Unexpected end of document, element not closed at offset ", end_);
-    if (!sawElement_) {
-        for (const char* q = begin_; q < end_; ++q) {
-            if (!IsWhiteSpace(*q))
-                return fail("No element in the document at offset ", end_);
-        }
-    }
+    if (!sawElement_)
+        return fail("No element in the document at offset ", end_);
     return true;
 }
 
@@ -166,6 +173,8 @@ bool XmlScanner::scanText()
         }
         return true;
     }
+    if (const char* marker = FindText(p_, runEnd, "]]>"))
+        return fail("\"]]>\" outside a CDATA section at offset ", marker);
     while (p_ < runEnd) {
         const void* amp = std::memchr(p_, '&', static_cast<size_t>(runEnd - p_));
         const char* textEnd = amp ? static_cast<const char*>(amp) : runEnd;
@@ -224,9 +233,15 @@ bool XmlScanner::checkAttributeValue(const char* p, const char* end)
     for (; p < end; ++p) {
         if (*p == '<')
             return fail("Invalid tag at offset ", p);
+        if (*p != '&')
+            continue;
         uint32 c = 0;
-        if (*p == '&' && DecodeXmlReference(p, end, &c) == 0 && !scanUnknownReference(p, end))
-            return false;
+        if (DecodeXmlReference(p, end, &c) == 0) {
+            if (!scanUnknownReference(p, end))
+                return false;
+        } else if (!IsXmlReferenceChar(c)) {
+            return fail("Reference to a character XML does not allow at offset ", p);
+        }
     }
     return true;
 }
@@ -234,20 +249,10 @@ bool XmlScanner::checkAttributeValue(const char* p, const char* end)
 bool XmlScanner::scanMarkup()
 {
     const char* lt = p_;
-    if (StartsWith(lt, end_, "<!--")) {
-        const char* close = FindText(lt + 4, end_, "-->");
-        if (!close)
-            return fail("Unterminated comment at offset ", lt + 1);
-        p_ = close + 3;
-        return true;
-    }
-    if (StartsWith(lt, end_, "<?")) {
-        const char* close = FindText(lt + 2, end_, "?>");
-        if (!close)
-            return fail("Unterminated processing instruction at offset ", lt + 1);
-        p_ = close + 2;
-        return true;
-    }
+    if (StartsWith(lt, end_, "<!--"))
+        return skipComment(lt, &p_);
+    if (StartsWith(lt, end_, "<?"))
+        return skipProcessingInstruction(lt, &p_);
     if (StartsWith(lt, end_, "<![CDATA[")) {
         if (depth_ == 0)
             return fail(sawElement_ ? "Text after the root element at offset " : "Text before the root element at offset ",
@@ -269,10 +274,47 @@ bool XmlScanner::scanMarkup()
     return scanStartTag(lt);
 }
 
+bool XmlScanner::skipComment(const char* lt, const char** after)
+{
+    // The first "--" must be the one that ends the comment.
+    const char* hyphens = FindText(lt + 4, end_, "--");
+    if (!hyphens || hyphens + 2 >= end_)
+        return fail("Unterminated comment at offset ", lt + 1);
+    if (hyphens[2] != '>')
+        return fail("\"--\" inside a comment at offset ", hyphens);
+    *after = hyphens + 3;
+    return true;
+}
+
+bool XmlScanner::skipProcessingInstruction(const char* lt, const char** after)
+{
+    const char* target = lt + 2;
+    const char* q = target;
+    while (q < end_ && !IsWhiteSpace(*q) && !StartsWith(q, end_, "?>"))
+        ++q;
+    const char* close = FindText(q, end_, "?>");
+    if (!close)
+        return fail("Unterminated processing instruction at offset ", lt + 1);
+    if (q == target)
+        return fail("Processing instruction without a target at offset ", lt + 1);
+    // "xml" in any case is reserved: only the XML declaration, at the very start, uses it.
+    if (q - target == 3 && EqualNoCase(target, "xml", 3)) {
+        if (std::memcmp(target, "xml", 3) != 0)
+            return fail("Reserved processing instruction target at offset ", lt + 1);
+        if (lt != begin_)
+            return fail("XML declaration not at the start of the document at offset ", lt + 1);
+    }
+    *after = close + 2;
+    return true;
+}
+
 bool XmlScanner::skipDoctype(const char* lt)
 {
     if (depth_ > 0 || sawElement_)
         return fail("Document type declaration inside the document at offset ", lt + 1);
+    if (sawDoctype_)
+        return fail("Second document type declaration at offset ", lt + 1);
+    sawDoctype_ = true;
     // Skipped as a whole, internal subset included: its entities are never expanded, only
     // their names are kept.
     const char* q = lt + 9;
@@ -305,10 +347,13 @@ bool XmlScanner::skipDoctype(const char* lt)
             continue;
         }
         if (brackets > 0 && StartsWith(q, end_, "<!--")) {
-            const char* close = FindText(q + 4, end_, "-->");
-            if (!close)
-                break;
-            q = close + 3;
+            if (!skipComment(q, &q))
+                return false;
+            continue;
+        }
+        if (brackets > 0 && StartsWith(q, end_, "<?")) {
+            if (!skipProcessingInstruction(q, &q))
+                return false;
             continue;
         }
         if (c == '[') {
@@ -357,6 +402,82 @@ bool XmlScanner::scanEndTag(const char* lt)
     return true;
 }
 
+bool XmlScanner::scanAttributes(const char* lt, const char*& q, bool* emptyElement)
+{
+    // Each attribute is white space, a name, '=' and a quoted value (which may hold '>' and
+    // '/'); the values are checked and read over.
+    const char* name = lt + 1;
+    attributeNames_.clear();
+    for (;;) {
+        const char* blank = q;
+        while (q < end_ && IsWhiteSpace(*q))
+            ++q;
+        if (q >= end_)
+            return fail("Unterminated tag at offset ", name);
+        if (*q == '>')
+            break;
+        if (*q == '/') {
+            if (q + 1 < end_ && q[1] == '>') {
+                *emptyElement = true;
+                ++q;
+                break;
+            }
+            if (q + 1 >= end_)
+                return fail("Unterminated tag at offset ", name);
+            return fail("Invalid tag at offset ", name);
+        }
+        if (*q == '<')
+            return fail("Invalid tag at offset ", name);
+        const char* attribute = q;
+        while (q < end_ && !EndsName(*q))
+            ++q;
+        const int64 attributeLength = q - attribute;
+        while (q < end_ && IsWhiteSpace(*q))
+            ++q;
+        if (q >= end_)
+            return fail("Unterminated tag at offset ", name);
+        if (blank == attribute || attributeLength == 0 || *q != '=')
+            return fail("Invalid attribute at offset ", attribute);
+        ++q;
+        while (q < end_ && IsWhiteSpace(*q))
+            ++q;
+        if (q >= end_)
+            return fail("Unterminated tag at offset ", name);
+        if (*q != '"' && *q != '\'')
+            return fail("Invalid attribute at offset ", attribute);
+        const void* close = std::memchr(q + 1, *q, static_cast<size_t>(end_ - q - 1));
+        if (!close)
+            return fail("Unterminated tag at offset ", name);
+        if (!checkAttributeValue(q + 1, static_cast<const char*>(close)))
+            return false;
+        attributeNames_.push_back({attribute, attributeLength});
+        q = static_cast<const char*>(close) + 1;
+    }
+    return checkDistinctAttributes();
+}
+
+bool XmlScanner::checkDistinctAttributes()
+{
+    if (attributeNames_.size() < 2)
+        return true;
+    // Sorted by name, then by place: a repeated name follows its first use.
+    std::sort(attributeNames_.begin(), attributeNames_.end(), [](const Name& a, const Name& b) {
+        if (a.length != b.length)
+            return a.length < b.length;
+        const int order = std::memcmp(a.text, b.text, static_cast<size_t>(a.length));
+        return order != 0 ? order < 0 : a.text < b.text;
+    });
+    const char* repeated = nullptr;
+    for (size_t i = 1; i < attributeNames_.size(); ++i) {
+        const Name& a = attributeNames_[i - 1];
+        const Name& b = attributeNames_[i];
+        if (a.length == b.length && std::memcmp(a.text, b.text, static_cast<size_t>(a.length)) == 0 &&
+            (!repeated || b.text < repeated))
+            repeated = b.text;
+    }
+    return repeated ? fail("Duplicate attribute at offset ", repeated) : true;
+}
+
 bool XmlScanner::scanStartTag(const char* lt)
 {
     const char* name = lt + 1;
@@ -368,37 +489,9 @@ bool XmlScanner::scanStartTag(const char* lt)
         return fail("Unterminated tag at offset ", name);
     if (nameLength == 0 || !(IsWhiteSpace(*q) || *q == '>' || *q == '/'))
         return fail("Invalid tag at offset ", name);
-    // Attributes are read over: quoted values may hold '>' and '/'.
     bool emptyElement = false;
-    for (;;) {
-        if (q >= end_)
-            return fail("Unterminated tag at offset ", name);
-        const char c = *q;
-        if (c == '>')
-            break;
-        if (c == '/') {
-            if (q + 1 < end_ && q[1] == '>') {
-                emptyElement = true;
-                ++q;
-                break;
-            }
-            if (q + 1 >= end_)
-                return fail("Unterminated tag at offset ", name);
-            return fail("Invalid tag at offset ", name);
-        }
-        if (c == '"' || c == '\'') {
-            const void* close = std::memchr(q + 1, c, static_cast<size_t>(end_ - q - 1));
-            if (!close)
-                return fail("Unterminated tag at offset ", name);
-            if (!checkAttributeValue(q + 1, static_cast<const char*>(close)))
-                return false;
-            q = static_cast<const char*>(close) + 1;
-            continue;
-        }
-        if (c == '<')
-            return fail("Invalid tag at offset ", name);
-        ++q;
-    }
+    if (!scanAttributes(lt, q, &emptyElement))
+        return false;
     p_ = q + 1;
 
     if (depth_ == 0 && sawElement_)

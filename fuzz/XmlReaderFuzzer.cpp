@@ -2,8 +2,8 @@
 //
 // Input: the document's bytes (a byte-order mark and UTF-16 included).
 // Properties: a document the reader refuses leaves no entries and an error text; an accepted
-// one has a tree of entries (depth 1 at the top, each entry's count spanning its descendants).
-// When there are entries, every name is one the writer keeps and every value is clean UTF-8 of XML characters,
+// one has entries that form a tree (depth 1 at the top, each entry's count spanning its
+// descendants). When every name is one the writer keeps and every value is clean UTF-8 of XML characters,
 // writing the entries through CXmlWriter and reading that back gives the same names and values
 // (a single-line value's tabs are written as blanks).
 #include "FuzzCheck.h"
@@ -108,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(reader.count() == 0 && !reader.errorText().isBlank(), "a refused document leaves no entries and an error");
         return 0;
     }
+    FUZZ_CHECK(reader.count() > 0, "an accepted document has an element");
     CheckTree(reader);
 
     // The lookups callers make on a downloaded table.
@@ -121,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     table.readDownloadFromField(range, list);
     table.getNonBlankPairs(range, list);
 
-    // A blank text is accepted without entries; a written document always has its declaration.
-    if (reader.count() > 0 && WriterCanExpress(reader)) {
+    if (WriterCanExpress(reader)) {
         CheckWriterRoundTrip(reader, false);
         CheckWriterRoundTrip(reader, true);
     }

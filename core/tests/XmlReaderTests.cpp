@@ -92,6 +92,11 @@ TEST(XmlReaderEntries, WellFormedDocuments)
          {{"r", "&e;", 1, 1}}},
         {"blank and line breaks trimmed", "<A>\r\n\t x y \r\n</A>", nullptr,
          {{"A", "x y", 1, 1}}},
+        {"a quote inside a processing instruction of the document type",
+         "<!DOCTYPE a [<?pi don't?>]><a/>", nullptr, {{"a", "", 1, 1}}},
+        {"attributes, comments and processing instructions as XML allows them",
+         "<?xml version='1.0'?><a b = '1'\n c=\"]]>\" d='&#x9;' C='2'><!----><?xml-stylesheet x?><?x?>v</a>",
+         nullptr, {{"a", "v", 1, 1}}},
         {"long root name reads the whole document", "<A>1</A>", nullptr, {{"A", "1", 1, 1}}},
     };
     for (const EntriesCase& c : cases) {
@@ -162,8 +167,30 @@ TEST(XmlReaderErrors, MalformedDocumentsFail)
         {"<A>&#1;</A>", "XML Parsing Error:  Reference to a character XML does not allow at offset  3"},
         {"<A>&#xD800;</A>", "XML Parsing Error:  Reference to a character XML does not allow at offset  3"},
         {"<A>&#x110000;</A>", "XML Parsing Error:  Reference to a character XML does not allow at offset  3"},
+        {"<A>&#xDFFF;</A>", "XML Parsing Error:  Reference to a character XML does not allow at offset  3"},
+        {"<A>&#xFFFE;</A>", "XML Parsing Error:  Reference to a character XML does not allow at offset  3"},
+        {"<A b='&#0;'/>", "XML Parsing Error:  Reference to a character XML does not allow at offset  6"},
+        {"<A b='&#1;'/>", "XML Parsing Error:  Reference to a character XML does not allow at offset  6"},
+        {"<A b='&#xFFFE;'/>", "XML Parsing Error:  Reference to a character XML does not allow at offset  6"},
+        {"<A b='&#xDFFF;'/>", "XML Parsing Error:  Reference to a character XML does not allow at offset  6"},
+        {"<A b='&#x110000;'/>", "XML Parsing Error:  Reference to a character XML does not allow at offset  6"},
+        {"<A b='1' b='2'/>", "XML Parsing Error:  Duplicate attribute at offset  9"},
+        {"<A b=1/>", "XML Parsing Error:  Invalid attribute at offset  3"},
+        {"<A b/>", "XML Parsing Error:  Invalid attribute at offset  3"},
+        {"<A b='1'c='2'/>", "XML Parsing Error:  Invalid attribute at offset  8"},
+        {"<A>a]]>b</A>", "XML Parsing Error:  \"]]>\" outside a CDATA section at offset  4"},
+        {"<A><!-- a -- b --></A>", "XML Parsing Error:  \"--\" inside a comment at offset  10"},
+        {"<A><!-- a ---></A>", "XML Parsing Error:  \"--\" inside a comment at offset  10"},
+        {"<!DOCTYPE a [<!-- a -- b -->]><a/>", "XML Parsing Error:  \"--\" inside a comment at offset  20"},
+        {" <?xml version='1.0'?><A/>", "XML Parsing Error:  XML declaration not at the start of the document at offset  2"},
+        {"<A><?xml version='1.0'?></A>", "XML Parsing Error:  XML declaration not at the start of the document at offset  4"},
+        {"<A><?XML x?></A>", "XML Parsing Error:  Reserved processing instruction target at offset  4"},
+        {"<A><? x?></A>", "XML Parsing Error:  Processing instruction without a target at offset  4"},
+        {"<!DOCTYPE A><!DOCTYPE A><A/>", "XML Parsing Error:  Second document type declaration at offset  13"},
         {"<A>&#99999999999999999999;</A>", "XML Parsing Error:  Reference to a character XML does not allow at offset  3"},
         {"<?xml version=\"1.0\"?>", "XML Parsing Error:  No element in the document at offset  21"},
+        {"", "XML Parsing Error:  No element in the document at offset  0"},
+        {" \r\n", "XML Parsing Error:  No element in the document at offset  3"},
         {"hello", "XML Parsing Error:  Text before the root element at offset  0"},
         {"<A>1</A><B>2</B>", "XML Parsing Error:  Second root element at offset  9"},
         {"<A/>\r\n<A/>", "XML Parsing Error:  Second root element at offset  7"},
@@ -172,6 +199,7 @@ TEST(XmlReaderErrors, MalformedDocumentsFail)
         {"<A>&nbsp;</A>", "XML Parsing Error:  Undefined entity at offset  3"},
         {"<A b='&nbsp;'/>", "XML Parsing Error:  Undefined entity at offset  6"},
         {"<!DOCTYPE PUBLICATION><PUBLICATION>&nbsp;</PUBLICATION>", "XML Parsing Error:  Undefined entity at offset  35"},
+        {"<!DOCTYPE XSYSTEM ><XSYSTEM>&nbsp;</XSYSTEM>", "XML Parsing Error:  Undefined entity at offset  28"},
         {"<A/><![CDATA[x]]>", "XML Parsing Error:  Text after the root element at offset  5"},
         {"<![CDATA[x]]><A/>", "XML Parsing Error:  Text before the root element at offset  1"},
         {"<!DOCTYPE A [<!ENTITY e 'x'>]><A>&e;&f;</A>", "XML Parsing Error:  Undefined entity at offset  36"},
@@ -184,6 +212,8 @@ TEST(XmlReaderErrors, MalformedDocumentsFail)
         {"<A>\xC0\xAF</A>", "XML Parsing Error:  Invalid UTF-8 at offset  3"},
         {"<A>\xF4\x90\x80\x80</A>", "XML Parsing Error:  Invalid UTF-8 at offset  3"},
         {"<A>ok\xFF</A>", "XML Parsing Error:  Invalid UTF-8 at offset  5"},
+        {"<A>\x80</A>", "XML Parsing Error:  Invalid UTF-8 at offset  3"},
+        {"<A b='\x80'/>", "XML Parsing Error:  Invalid UTF-8 at offset  6"},
         {"<A>\xED\xA0\x80</A>", "XML Parsing Error:  Character XML does not allow at offset  3"},
         {"<A>\xEF\xBF\xBF</A>", "XML Parsing Error:  Character XML does not allow at offset  3"},
         {"<A>\x01</A>", "XML Parsing Error:  Character XML does not allow at offset  3"},
@@ -235,11 +265,12 @@ TEST(XmlReaderErrors, EveryCutOffPrefixFails)
     EXPECT_TRUE(ParseBytes(reader, document.substr(0, rootEnd), "Table"));
 }
 
-TEST(XmlReaderErrors, EmptyTextHasNoEntries)
+TEST(XmlReaderErrors, EmptyTextFails)
 {
     CXmlReader reader;
-    EXPECT_TRUE(reader.parse(nullptr, nullptr));
-    EXPECT_TRUE(reader.parse(" \r\n", "Root"));
+    EXPECT_FALSE(reader.parse(nullptr, nullptr));
+    EXPECT_STREQ(reader.errorText().str(), "XML Parsing Error:  No element in the document at offset  0");
+    EXPECT_FALSE(reader.parse(" \r\n", "Root"));
     EXPECT_EQ(reader.count(), 0);
 }
 
