@@ -1,5 +1,7 @@
 #include "SwitchJobs.h"
 
+#include <cstring>
+
 #include "DebugLog.h"
 #include "InstallDlg.h"
 #include "MsiInstaller.h"
@@ -7,18 +9,20 @@
 #include "PluginEnabler.h"
 #include "PluginRegistryStatus.h"
 #include "ProgramDialogs.h"
+#include "UrlForLog.h"
 
 bool WriteStatusReport(const char* fileName)
 {
     DString report;
     ReportStatus(report);
-    const uint32 error = report.saveToFile(fileName, false);
-    if (error != 0) {
-        DebugLog("Status report not written:", fileName);
-        return false;
-    }
-    DebugLog("Status report written:", fileName);
-    return true;
+    // The name comes from the command line. "://" is never part of a file path: such a name is a
+    // URL, which is not opened (the file layer would log it whole) and is logged masked.
+    const bool isUrl = strstr(fileName, "://") != nullptr;
+    const uint32 error = isUrl ? ERROR_INVALID_NAME : report.saveToFile(fileName, false);
+    DString shownName;
+    AppendUrlForLog(shownName, fileName);
+    DebugLog(error != 0 ? "Status report not written:" : "Status report written:", shownName.str());
+    return error == 0;
 }
 
 namespace {

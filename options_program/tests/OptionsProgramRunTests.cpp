@@ -100,6 +100,15 @@ TEST(OptionsProgramSwitches, FailedJobsAndMissingSwitchesGiveNonZeroExitCodes)
     const std::string urlLog = ReadFileBytes(logs.file("Korvane_krvpdfcfg_remove http___________@127.0.0.1__64.log"));
     EXPECT_NE(urlLog.find("Command-line options: /remove http://********@127.0.0.1/"), std::string::npos) << urlLog;
     EXPECT_EQ(urlLog.find("secret"), std::string::npos);
+
+    // A report file name that is a URL with a password cannot be written; its log line masks it.
+    ChildRun urlReport = RunOptionsProgram("/report http://user:secret@127.0.0.1/r.txt", logs);
+    EXPECT_EQ(urlReport.exitCode, 1) << urlReport.output;
+    const std::string reportLog =
+        ReadFileBytes(logs.file("Korvane_krvpdfcfg_report http___________@127.0.0.1_r.txt_64.log"));
+    EXPECT_NE(reportLog.find("Status report not written: http://********@127.0.0.1/r.txt"), std::string::npos)
+        << reportLog;
+    EXPECT_EQ(reportLog.find("secret"), std::string::npos) << reportLog;
 }
 
 } // namespace
