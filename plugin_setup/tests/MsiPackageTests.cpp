@@ -332,3 +332,15 @@ TEST_F(MsiPackages, AFailedInstallRunsItsRollbackSteps)
     EXPECT_EQ(Uninstall(record.ProductCode, L"", false), 0u);
     EXPECT_FALSE(MachineKeyExists(BrowserHelperKey(), KEY_WOW64_64KEY));
 }
+
+TEST_F(MsiPackages, ARepairEnablesThePluginAgain)
+{
+    PackageTestViewer viewer;
+    const CString package = Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi");
+    ASSERT_EQ(Install(package, L"/qn"), 0u);
+    ASSERT_TRUE(RemoveFile(viewer.PluginCopy().c_str()));
+    ASSERT_EQ(Install(package, L"REINSTALL=ALL /qn"), 0u);
+    EXPECT_EQ(InstalledVersions(), "1.20.1053");
+    ASSERT_TRUE(PathExists(viewer.PluginCopy()));
+    ExpectEnabledWithTheInstalledPlugin(viewer);
+}
