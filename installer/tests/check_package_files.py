@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Checks the programs inside a plug-in package without running them.
 
-check_package_files.py PACKAGE.msi MACHINE VERSION WORKDIR
+check_package_files.py PACKAGE.msi MACHINE VERSION WORKDIR [BUILD_PATH...]
 
 Extracts the package into WORKDIR and checks each program: a PE file for MACHINE (0x14c or
 0x8664); the plug-in exports only PlugInMain and the browser helper only its COM entry points;
 every imported DLL is one that Windows itself has, in 32-bit as in 64-bit Windows; the version
-resource says VERSION. Prints one line per fault and exits 1 when there is any.
+resource says VERSION; no debug sections, and no BUILD_PATH (a folder of the build machine) in
+its bytes. The package's steps that enable the plug-in and register the browser helper each have
+rollback actions that take them back, scheduled before them. Prints one line per fault and exits
+1 when there is any.
 """
 
 import os
@@ -40,7 +43,10 @@ class PeFile:
         pe = struct.unpack_from("<I", data, 0x3C)[0]
         if data[pe:pe + 4] != b"PE\0\0":
             raise ValueError("no PE signature")
-        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        self.machine, sections, _, symbols, symbol_count, optional_size, _ = struct.unpack_from(
+            "<HHIIIHH", data, pe + 4)
+        # Long section names ("/4") are offsets into the string table after the symbol table.
+        strings = symbols + 18 * symbol_count if symbols else None
         optional = pe + 24
         magic = struct.unpack_from("<H", data, optional)[0]
         self.pe32_plus = magic == 0x20B
@@ -49,9 +55,20 @@ class PeFile:
         self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
         table = optional + optional_size
         self.sections = []
+        self.section_names = []
         for i in range(sections):
-            _, vsize, vaddr, rsize, raddr = struct.unpack_from("<8sIIII", data, table + 40 * i)
+            name, vsize, vaddr, rsize, raddr = struct.unpack_from("<8sIIII", data, table + 40 * i)
             self.sections.append((vaddr, max(vsize, rsize), raddr))
+            self.section_names.append(self.section_name(name.rstrip(b"\0").decode("latin-1"), strings))
+
+    def section_name(self, name, strings):
+        if not (name.startswith("/") and name[1:].isdigit()):
+            return name
+        at = strings + int(name[1:]) if strings is not None else len(self.data)
+        end = self.data.find(b"\0", at)
+        if at >= len(self.data) or end < 0:
+            return name
+        return self.data[at:end].decode("latin-1")
 
     def offset(self, rva):
         for vaddr, size, raddr in self.sections:
@@ -102,9 +119,22 @@ class PeFile:
         return dotted(file_ms, file_ls), dotted(product_ms, product_ls)
 
 
-def check(path, name, machine, version):
+def shipping_faults(data, pe, build_paths):
+    """What only a build folder's program may carry: debug sections and the build machine's paths."""
     faults = []
-    pe = PeFile(open(path, "rb").read())
+    debug = [name for name in pe.section_names if name.startswith((".debug", ".zdebug")) or name.startswith("/")]
+    if debug:
+        faults.append("debug sections: %s" % ", ".join(debug))
+    for path in build_paths:
+        if path.encode("utf-8") in data or path.encode("utf-16-le") in data:
+            faults.append("build-machine path %s" % path)
+    return faults
+
+
+def check(path, name, machine, version, build_paths):
+    faults = []
+    data = open(path, "rb").read()
+    pe = PeFile(data)
     if pe.machine != machine:
         faults.append("machine 0x%x, not 0x%x" % (pe.machine, machine))
     if pe.pe32_plus != (machine == 0x8664):
@@ -118,11 +148,37 @@ def check(path, name, machine, version):
     expected = version + ".0"
     if pe.fixed_version() != (expected, expected):
         faults.append("version resource %s, not %s" % (pe.fixed_version(), expected))
+    return faults + shipping_faults(data, pe, build_paths)
+
+# The deferred steps of an install and the commands of the rollback actions that take them back.
+ROLLBACK_STEPS = {"EnablePlugin": ["/disable", "/unregserver"], "RegisterBrowserHelper": ["/s /u "]}
+IN_SCRIPT, ROLLBACK = 0x400, 0x100
+
+
+def table(package, name):
+    """The rows of one table of the package, as lists of texts."""
+    lines = subprocess.run(["msiinfo", "export", package, name], check=True, capture_output=True,
+                           text=True).stdout.splitlines()
+    return [line.split("\t") for line in lines[3:] if line]  # after the three header lines
+
+
+def rollback_faults(package):
+    actions = {row[0]: (int(row[1]), row[3]) for row in table(package, "CustomAction")}
+    sequence = {row[0]: int(row[2]) for row in table(package, "InstallExecuteSequence")}
+    faults = []
+    for step, commands in ROLLBACK_STEPS.items():
+        for command in commands:
+            found = [name for name, (kind, target) in actions.items()
+                     if kind & (IN_SCRIPT | ROLLBACK) == IN_SCRIPT | ROLLBACK and target.startswith(command)
+                     and name in sequence and step in sequence and sequence[name] < sequence[step]]
+            if not found:
+                faults.append("%s: no rollback action %s before %s" % (package, command.strip(), step))
     return faults
 
 
 def main():
     package, machine, version, work = sys.argv[1], int(sys.argv[2], 0), sys.argv[3], sys.argv[4]
+    build_paths = sys.argv[5:]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     subprocess.run(["msiextract", "-C", work, package], check=True, stdout=subprocess.DEVNULL)
@@ -135,7 +191,8 @@ def main():
     if len(programs) != 3 or not set(EXPORTS) <= set(programs):
         faults.append("%s: programs %s" % (package, programs))
     for name in programs:
-        faults += ["%s in %s: %s" % (name, package, fault) for fault in check(seen[name], name, machine, version)]
+        faults += ["%s in %s: %s" % (name, package, fault) for fault in check(seen[name], name, machine, version, build_paths)]
+    faults += rollback_faults(package)
     for fault in faults:
         print(fault)
     print("%s: %d programs checked, %d faults" % (package, len(programs), len(faults)))

@@ -20,7 +20,7 @@ bool IsInternalDebugMode()
     static bool answer = false;
     if (known.load(std::memory_order_acquire))
         return answer;
-    DNamedLockGuard guard(GetAppLock(), __FILE__);
+    DNamedLockGuard guard(GetAppLock(), "IsInternalDebugMode");
     if (!known.load(std::memory_order_relaxed)) {
         DString value;
         ReadEnvironmentVariable(kInternalDebugVariable, value);

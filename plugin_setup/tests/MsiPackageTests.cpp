@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,37 @@ std::string BrowserHelperKey()
            DString(kBhoClsidText).str();
 }
 
+// The verbose log of the last install the captured log tells of.
+std::string InstallLogPath(const LogCapture& capture)
+{
+    std::string path;
+    for (const std::string& line : capture.lines) {
+        const size_t at = line.find("/l*V \"");
+        if (at != std::string::npos)
+            path = line.substr(at + 6, line.find('"', at + 6) - at - 6);
+    }
+    return path;
+}
+
+// The custom actions named Rollback* that an msiexec log shows started after the last start of
+// the action after, in their order.
+std::vector<std::string> RollbackActionsStartedAfter(const std::string& log, const std::string& after)
+{
+    const std::string start = "Action start ";
+    std::vector<std::string> names;
+    size_t at = 0;
+    while ((at = log.find(start, at)) != std::string::npos) {
+        const size_t name = log.find(": ", at) + 2;
+        at = log.find('.', name);
+        const std::string action = log.substr(name, at - name);
+        if (action == after)
+            names.clear();
+        else if (action.compare(0, 8, "Rollback") == 0)
+            names.push_back(action);
+    }
+    return names;
+}
+
 // Every related product removed before and after each test.
 class MsiPackages : public ::testing::Test {
 protected:
@@ -129,12 +161,7 @@ TEST_F(MsiPackages, InstallUpgradeAndRemoveThe64BitPackage)
         << DString(enabler.optionsProgramPath.str()).str();
 
     // msiexec wrote its verbose log into the file the installer made for it.
-    std::string logPath;
-    for (const std::string& line : capture.lines) {
-        const size_t at = line.find("/l*V \"");
-        if (at != std::string::npos)
-            logPath = line.substr(at + 6, line.find('"', at + 6) - at - 6);
-    }
+    const std::string logPath = InstallLogPath(capture);
     ASSERT_FALSE(logPath.empty());
     EXPECT_GT(GetFileSizeByName(logPath.c_str()), 0) << logPath;
     RemoveFile(logPath.c_str());
@@ -274,4 +301,46 @@ TEST_F(MsiPackages, AFailedEnableKeepsTheInstallation)
     EXPECT_EQ(InstalledVersions(), "1.20.1053");
     EXPECT_TRUE(ReadStatus(true).present);
     EXPECT_EQ(ReadFileBytes(viewer.PluginCopy()), "old copy");
+}
+
+TEST_F(MsiPackages, AFailedInstallRunsItsRollbackSteps)
+{
+    TestFolder folder;
+    LogCapture capture(folder);
+    const CString package = Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi");
+    {
+        PackageTestViewer viewer;
+        // A test build of the package whose install fails at its end, after every step.
+        EXPECT_NE(Install(Package(KRV_FAILING_PACKAGE_FOLDER, "KorvaneLumivex64.msi"), L"/qn"), 0u);
+        EXPECT_EQ(InstalledVersions(), "Not installed");
+        EXPECT_FALSE(ReadStatus(true).present);
+        EXPECT_FALSE(PathExists("C:\\Program Files\\Korvane"));
+        // After the failure the steps are taken back, backwards. wine takes the files and the
+        // status record back first, so there /disable and /unregserver find no program, and the
+        // browser helper no longer unregisters: the viewer keeps its copy.
+        const std::string log = InstallLogPath(capture);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(RollbackActionsStartedAfter(ReadFileBytes(log), "FailInstall"),
+                  (std::vector<std::string> {"RollbackEnablePlugin", "RollbackEnablePluginRegistration",
+                                             "RollbackRegisterBrowserHelper"}));
+        RemoveFile(log.c_str());
+    }
+    // What wine left: an install and an uninstall of the package take it away.
+    ASSERT_EQ(Install(package, L"/qn"), 0u);
+    CMsiProductInfo record;
+    ASSERT_TRUE(record.FindByUpgradeCode(kPackageUpgradeCode));
+    EXPECT_EQ(Uninstall(record.ProductCode, L"", false), 0u);
+    EXPECT_FALSE(MachineKeyExists(BrowserHelperKey(), KEY_WOW64_64KEY));
+}
+
+TEST_F(MsiPackages, ARepairEnablesThePluginAgain)
+{
+    PackageTestViewer viewer;
+    const CString package = Package(KRV_PACKAGE_FOLDER, "KorvaneLumivex64.msi");
+    ASSERT_EQ(Install(package, L"/qn"), 0u);
+    ASSERT_TRUE(RemoveFile(viewer.PluginCopy().c_str()));
+    ASSERT_EQ(Install(package, L"REINSTALL=ALL /qn"), 0u);
+    EXPECT_EQ(InstalledVersions(), "1.20.1053");
+    ASSERT_TRUE(PathExists(viewer.PluginCopy()));
+    ExpectEnabledWithTheInstalledPlugin(viewer);
 }
