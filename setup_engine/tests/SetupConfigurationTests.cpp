@@ -252,6 +252,8 @@ TEST(SetupPaths, ContainedNames)
         {L"prn\\a.exe", false}, {L"com1.exe", false}, {L"LPT9 .log", false}, {L"nul ", false},
         {L"conout$", false}, {L"com\x00b9", false}, {L"null.txt", true},  {L"com10", true},
         {L"lpt", true},     {L"console.exe", true}, {L"a.nul", true},
+        // A character above 0x7F is never a letter of a device name (its low byte here is 'N').
+        {L"\x014EUL.exe", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.contained, IsContainedName(c.name)) << (c.name ? Utf8(c.name).str() : "null");
