@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -259,6 +260,26 @@ TEST(SetupPaths, ContainedNames)
         EXPECT_EQ(c.contained, IsContainedName(c.name)) << (c.name ? Utf8(c.name).str() : "null");
 }
 
+// The files the link test plants in the build's setup folder, removed when it starts (a run that
+// ended half-way may have left them) and when it ends, whatever its outcome.
+class PlantedSetupFiles {
+public:
+    explicit PlantedSetupFiles(std::string folder) : folder_(std::move(folder)) { remove(); }
+    ~PlantedSetupFiles() { remove(); }
+    PlantedSetupFiles(const PlantedSetupFiles&) = delete;
+    PlantedSetupFiles& operator=(const PlantedSetupFiles&) = delete;
+
+private:
+    void remove() const
+    {
+        for (const char* name : {"marker.txt", "krvsetup_link.xml", "realdir\\inner.exe", "realdir\\real.msi",
+                                 "realdir\\through.msi"})
+            DeleteFileW(Wide(folder_ + "\\" + name));
+    }
+
+    std::string folder_;
+};
+
 // The build's setup folder with a folder link (linkdir links to realdir): nothing is run, chosen
 // or copied through it, while the same names without the link are.
 TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
@@ -267,6 +288,7 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
     // a forward-slash path (such as "/ci-build/") for its own switch.
     std::string setup = KRV_SETUP_LINK_DIR;
     std::replace(setup.begin(), setup.end(), '/', '\\');
+    const PlantedSetupFiles planted(setup);
     const CString folder = Wide(setup);
     const DWORD link = GetFileAttributesW(Wide(setup + "\\linkdir"));
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
@@ -289,7 +311,6 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
         InstallDependency(folder, dependency);
         EXPECT_EQ(c.taken, IsPlainExistingFile(Wide(setup + "\\marker.txt"))) << c.name;
     }
-    DeleteFileW(Wide(setup + "\\marker.txt"));
 
     const Case packages[] = {{"realdir\\real.msi", true}, {"linkdir\\real.msi", false}};
     for (const Case& c : packages) {
@@ -300,7 +321,6 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
         state.chooseProduct();
         EXPECT_EQ(c.taken, !state.needsProductChoice()) << c.name;
     }
-    DeleteFileW(Wide(setup + "\\krvsetup_link.xml"));
 
     TestFolder product;
     const CString productFolder = Wide(product.path());
@@ -311,9 +331,6 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
     // A target reached through a link is refused too.
     EXPECT_FALSE(CopyExtraFile(folder, L"realdir\\real.msi", folder, L"linkdir\\through.msi"));
     EXPECT_FALSE(IsPlainExistingFile(Wide(setup + "\\realdir\\through.msi")));
-
-    DeleteFileW(Wide(setup + "\\realdir\\inner.exe"));
-    DeleteFileW(Wide(setup + "\\realdir\\real.msi"));
 }
 
 } // namespace
