@@ -1,7 +1,8 @@
 # Tests of the build. Under wine (tools/wine.sh) a GoogleTest program passes only when it ended
-# with exit code 0 and its XML summary (build/test-results/NAME.xml) shows no failure; a program
-# that dies half-way, whatever its exit code, fails. Every test program ends at its first
-# unhandled exception with a line on standard error that says where (tests/harness/CrashGuard.cpp).
+# with exit code 0 and its XML summary (build/test-results/NAME.xml) shows tests run and no
+# failure; a program that dies half-way, whatever its exit code, or runs no test, fails. Every
+# test program ends at its first unhandled exception with a line on standard error that says where
+# (tests/harness/CrashGuard.cpp).
 
 # Time-outs in seconds: a test program of the default kind ends within 15 s on a busy machine
 # (all tests at once on eight cores); the slower ones have about four times their time there.

@@ -6,6 +6,7 @@
 #include "FileStatus.h"
 #include "FileSystem.h"
 #include "LocaleDates.h"
+#include "PathFunctions.h"
 #include "SetupPaths.h"
 #include "SetupState.h"
 #include "SystemFolders.h"
@@ -36,6 +37,17 @@ void ForEachEntry(const wchar_t* folder, const wchar_t* pattern, Each each)
         more = finder.FindNextFile();
         each(finder.GetFilePath(), finder.GetFileName(), finder.IsDirectory() != FALSE, finder.IsDots() != FALSE);
     }
+}
+
+// A drive's or a share's root (C:\, \\server\share\, \): no folder for a log.
+bool IsRootFolder(const DString& folder)
+{
+    DString root;
+    folder.getRootNoSeparator(root);
+    int64 end = folder.length();
+    while (end > root.length() && IsPathSeparator(folder.str()[end - 1]))
+        --end;
+    return !root.isEmpty() && end == root.length();
 }
 
 CString EntryLine(const CString& path, const CString& name)
@@ -194,9 +206,9 @@ void LogSetupFolderTree(const wchar_t* title, const wchar_t* folder, const wchar
 void GetSetupLogPath(CString& out, const wchar_t* suffix)
 {
     out.Empty();
-    // Without a temporary folder there is no log: a bare "\\" would put it in the drive's root.
+    // Without a temporary folder there is no log, nor with a drive's root for one.
     DString temp;
-    if (!ReadTempFolder(temp))
+    if (!ReadTempFolder(temp) || IsRootFolder(temp))
         return;
     const DWString folder = DWString::fromUtf8(temp.str());
     const DWORD attributes = GetFileAttributesW(folder.str());

@@ -44,7 +44,7 @@ void LogSetupFolderListing(const wchar_t* folder, const wchar_t* pattern);
 void LogSetupFolderTree(const wchar_t* title, const wchar_t* folder, const wchar_t* pattern);
 
 // The temporary folder, "Korvane_Setup", suffix (when not null) and ".log"; empty when the
-// temporary folder cannot be found (there is then no log).
+// temporary folder cannot be found or is a root (there is then no log).
 void GetSetupLogPath(CString& out, const wchar_t* suffix);
 // msiexec's " /l " and the quoted log path of suffix; empty when there is no log path.
 CString SetupLogArgument(const wchar_t* suffix);

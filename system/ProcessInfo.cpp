@@ -5,6 +5,7 @@
 #include "UniqueHandle.h"
 #include "FileSystem.h"
 #include "PathFunctions.h"
+#include "RegistryUtilities.h"
 #include "TextCompare.h"
 #include "VersionInfoEx.h"
 
@@ -31,7 +32,7 @@ int LastSeparator(const CString& path)
 
 bool IsWindows64Bit()
 {
-    return true;
+    return IsWin64();
 }
 
 bool IsElevatedToken(DWORD elevated, TOKEN_ELEVATION_TYPE type)

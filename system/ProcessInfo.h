@@ -10,7 +10,8 @@
 
 #include <windows.h>
 
-// Always true: the program is built for 64-bit Windows only.
+// True when the process runs on 64-bit Windows (IsWin64): always for a 64-bit program, under
+// WOW64 for a 32-bit one.
 bool IsWindows64Bit();
 
 // The token's elevation flag and type as IsProcessElevated judges them: an elevated token of the

@@ -9,9 +9,10 @@
 # A program that raises an unhandled exception ends at once (exit code: the exception code) with
 # wine's line saying where; no debugger is started and nothing waits.
 # "gtest" runs a GoogleTest program as a test: it passes only when the program ended with exit
-# code 0 and wrote its XML summary (RESULT.xml) showing no failure; its output is also kept beside
-# it (RESULT.log). "check" runs any other program as a test: a non-zero exit code prints a line
-# with "krv-harness: FAILED", for tests that also match the program's output.
+# code 0 and wrote its XML summary (RESULT.xml) showing at least one test run and no failure (a
+# filter that matches no test fails); its output is also kept beside it (RESULT.log). "check"
+# runs any other program as a test: a non-zero exit code prints a line with "krv-harness: FAILED",
+# for tests that also match the program's output.
 # The wineserver gets a screen of its own: "start" also starts a virtual X server (Xvfb) on a free
 # display, and every program run through this script draws its windows there, so dialogs can be
 # shown and photographed. "display" prints that display (empty when there is none).
@@ -138,6 +139,10 @@ gtest_verdict() {
   errors="$(sed -n 's/.* errors="\([0-9]*\)".*/\1/p' <<<"$summary")"
   if [ "${failures:-x}" != 0 ] || [ "${errors:-x}" != 0 ]; then
     echo "krv-harness: FAILED: ${failures:-?} of ${tests:-?} tests failed, ${errors:-?} errors (exit code $code)"
+    return 1
+  fi
+  if [ "${tests:-0}" = 0 ]; then
+    echo "krv-harness: FAILED: the program ran no test (exit code $code)"
     return 1
   fi
   if [ "$code" != 0 ]; then

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -252,10 +253,32 @@ TEST(SetupPaths, ContainedNames)
         {L"prn\\a.exe", false}, {L"com1.exe", false}, {L"LPT9 .log", false}, {L"nul ", false},
         {L"conout$", false}, {L"com\x00b9", false}, {L"null.txt", true},  {L"com10", true},
         {L"lpt", true},     {L"console.exe", true}, {L"a.nul", true},
+        // A character above 0x7F is never a letter of a device name (its low byte here is 'N').
+        {L"\x014EUL.exe", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.contained, IsContainedName(c.name)) << (c.name ? Utf8(c.name).str() : "null");
 }
+
+// The files the link test plants in the build's setup folder, removed when it starts (a run that
+// ended half-way may have left them) and when it ends, whatever its outcome.
+class PlantedSetupFiles {
+public:
+    explicit PlantedSetupFiles(std::string folder) : folder_(std::move(folder)) { remove(); }
+    ~PlantedSetupFiles() { remove(); }
+    PlantedSetupFiles(const PlantedSetupFiles&) = delete;
+    PlantedSetupFiles& operator=(const PlantedSetupFiles&) = delete;
+
+private:
+    void remove() const
+    {
+        for (const char* name : {"marker.txt", "krvsetup_link.xml", "realdir\\inner.exe", "realdir\\real.msi",
+                                 "realdir\\through.msi"})
+            DeleteFileW(Wide(folder_ + "\\" + name));
+    }
+
+    std::string folder_;
+};
 
 // The build's setup folder with a folder link (linkdir links to realdir): nothing is run, chosen
 // or copied through it, while the same names without the link are.
@@ -265,6 +288,7 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
     // a forward-slash path (such as "/ci-build/") for its own switch.
     std::string setup = KRV_SETUP_LINK_DIR;
     std::replace(setup.begin(), setup.end(), '/', '\\');
+    const PlantedSetupFiles planted(setup);
     const CString folder = Wide(setup);
     const DWORD link = GetFileAttributesW(Wide(setup + "\\linkdir"));
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, link);
@@ -287,7 +311,6 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
         InstallDependency(folder, dependency);
         EXPECT_EQ(c.taken, IsPlainExistingFile(Wide(setup + "\\marker.txt"))) << c.name;
     }
-    DeleteFileW(Wide(setup + "\\marker.txt"));
 
     const Case packages[] = {{"realdir\\real.msi", true}, {"linkdir\\real.msi", false}};
     for (const Case& c : packages) {
@@ -298,7 +321,6 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
         state.chooseProduct();
         EXPECT_EQ(c.taken, !state.needsProductChoice()) << c.name;
     }
-    DeleteFileW(Wide(setup + "\\krvsetup_link.xml"));
 
     TestFolder product;
     const CString productFolder = Wide(product.path());
@@ -309,9 +331,6 @@ TEST(SetupPaths, LinksInsideTheSetupFolderAreRefused)
     // A target reached through a link is refused too.
     EXPECT_FALSE(CopyExtraFile(folder, L"realdir\\real.msi", folder, L"linkdir\\through.msi"));
     EXPECT_FALSE(IsPlainExistingFile(Wide(setup + "\\realdir\\through.msi")));
-
-    DeleteFileW(Wide(setup + "\\realdir\\inner.exe"));
-    DeleteFileW(Wide(setup + "\\realdir\\real.msi"));
 }
 
 } // namespace

@@ -168,7 +168,8 @@ TEST(VersionImages, TextsAndVersionFiles)
     EXPECT_FALSE(CallEngineVersionEntry("kernel32.dll", engine, library)); // loaded, no version entry
 }
 
-// Without a temporary folder there is no log, and msiexec is given none: never one in a root.
+// Without a temporary folder there is no log, and msiexec is given none: never one in a root,
+// whether the variable names one (C:\ or \) or the system makes one of a drive alone (C:).
 TEST(SetupLog, NoLogPathWithoutATemporaryFolder)
 {
     TestFolder folder;
@@ -176,11 +177,11 @@ TEST(SetupLog, NoLogPathWithoutATemporaryFolder)
     const CString missing = Utf16(folder.file("missing").c_str());
     wchar_t saved[1024] = {};
     const DWORD savedLength = GetEnvironmentVariableW(L"TMP", saved, 1024);
-    for (const wchar_t* temp : {missing.GetString(), tooLong.c_str()}) {
+    for (const wchar_t* temp : {missing.GetString(), tooLong.c_str(), L"C:\\", L"C:", L"\\"}) {
         ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", temp));
         CString logPath(L"old");
         GetSetupLogPath(logPath, L"_Repair");
-        EXPECT_TRUE(logPath.IsEmpty()) << Utf8(logPath).str();
+        EXPECT_TRUE(logPath.IsEmpty()) << Utf8(temp).str() << ": " << Utf8(logPath).str();
         const CString arguments = BuildInstallArguments(0, L"C:\\p.msi", kMavrithEditionWord, L"");
         EXPECT_EQ(CString(L"/i \"C:\\p.msi\" KRVSETUP=1"), arguments) << Utf8(arguments).str();
     }

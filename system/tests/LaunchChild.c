@@ -8,6 +8,8 @@
  *   sleep MS      sleeps MS milliseconds
  *   window TITLE  shows a top-level window; ends with exit code 3 when it is closed
  *   stubborn TITLE  the same, but the window refuses WM_CLOSE
+ *   family TITLE  the same, with a window "TITLE owned" that the main window owns and a hidden
+ *                 top-level window "TITLE hidden", both made after it
  */
 #include <fcntl.h>
 #include <io.h>
@@ -29,7 +31,7 @@ static LRESULT CALLBACK ChildWindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-static int ShowWindowUntilClosed(const char* title)
+static int ShowWindowUntilClosed(const char* title, int family)
 {
     WNDCLASSA windowClass = {0};
     windowClass.lpfnWndProc = ChildWindowProc;
@@ -41,6 +43,18 @@ static int ShowWindowUntilClosed(const char* title)
     if (!window)
         return 102;
     ShowWindow(window, SW_SHOW);
+    if (family) {
+        /* Made later, so both come before the main window in the order of the top-level windows. */
+        char name[300];
+        snprintf(name, sizeof name, "%s owned", title);
+        if (!CreateWindowA("STATIC", name, WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80, 200, 100, window, NULL,
+                           windowClass.hInstance, NULL))
+            return 103;
+        snprintf(name, sizeof name, "%s hidden", title);
+        if (!CreateWindowA("STATIC", name, WS_OVERLAPPEDWINDOW, 120, 120, 200, 100, NULL, NULL, windowClass.hInstance,
+                           NULL))
+            return 104;
+    }
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -104,9 +118,10 @@ int main(int argc, char** argv)
         Sleep((DWORD)atol(argv[2]));
         return 0;
     }
-    if ((strcmp(argv[1], "window") == 0 || strcmp(argv[1], "stubborn") == 0) && argc > 2) {
+    if ((strcmp(argv[1], "window") == 0 || strcmp(argv[1], "stubborn") == 0 || strcmp(argv[1], "family") == 0) &&
+        argc > 2) {
         g_stubborn = argv[1][0] == 's';
-        return ShowWindowUntilClosed(argv[2]);
+        return ShowWindowUntilClosed(argv[2], argv[1][0] == 'f');
     }
     return 101;
 }

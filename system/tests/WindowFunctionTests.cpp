@@ -1,7 +1,7 @@
 // The window functions and the launcher's window calls on the virtual screen: windows of this
 // test and of a child found by title and by process, their programs listed, a window brought to
-// the front, a child's main window closed (and a child that refuses to close ended), and a
-// program opened through the shell.
+// the front, a child's main window told from its other windows and closed (and a child that
+// refuses to close ended), and a program opened through the shell.
 
 #include "ProcessLauncher.h"
 #include "WindowFunctions.h"
@@ -169,6 +169,27 @@ TEST(ProcessLauncherWindows, MainWindowOfAChildIsFoundAndClosed)
     EXPECT_EQ(launcher.closeMainWindow(10000, false), static_cast<uint32>(WAIT_OBJECT_0));
     launcher.waitForExit();
     EXPECT_EQ(launcher.exitCode, 3); // ended through its own WM_CLOSE handling
+}
+
+// The main window is the child's visible top-level window without an owner: neither its hidden
+// window nor the one its main window owns, though both come first in the windows' order.
+TEST(ProcessLauncherWindows, MainWindowIsTheVisibleOneWithoutAnOwner)
+{
+    WindowChild launcher;
+    ASSERT_TRUE(launcher.start(L"family \"Krv family window\"")) << launcher.lastError;
+    HWND hidden = nullptr;
+    for (int waited = 0; !hidden && waited < 20000; waited += 50) {
+        hidden = FindWindowByTitle(FilterOf("krv family window hidden")); // the child's last window
+        if (!hidden)
+            Sleep(50);
+    }
+    ASSERT_TRUE(hidden);
+    const HWND owned = FindWindowByTitle(FilterOf("krv family window owned"));
+    const HWND main = FindWindowByTitle(FilterOf("krv family window"));
+    ASSERT_TRUE(owned && main);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), main);
+    EXPECT_EQ(FindProcessWindow(launcher.processId), main);
 }
 
 TEST(ProcessLauncherWindows, ChildThatRefusesToCloseIsTerminated)

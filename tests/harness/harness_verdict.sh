@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # harness_verdict.sh WINE_SCRIPT PREFIX PROBE RESULTS: the harness's verdict on a probe program
-# that passes, fails, dies half-way with exit code 0 and crashes (with and without the test
-# programs' exception filter). A crash must fail the run at once, with a line saying where.
+# that passes, fails, runs no test, dies half-way with exit code 0 and crashes (with and without
+# the test programs' exception filter). A crash must fail the run at once, with a line saying where.
 set -uo pipefail
 wine_script="$1"; prefix="$2"; probe="$3"; results="$4"
 mkdir -p "$results"
@@ -38,6 +38,8 @@ expect() {
 
 expect gtest Passes pass "krv-harness: passed: 1 tests"
 expect gtest Fails fail "krv-harness: FAILED: 1 of 1 tests failed"
+# A filter that matches no test: nothing was tested.
+expect gtest NoSuchTest fail "krv-harness: FAILED: the program ran no test (exit code 0)"
 expect gtest ExitsEarlyWithZero fail "krv-harness: FAILED: the program ended with exit code 0 before its test summary"
 expect gtest WritesThroughNull fail \
   "krv-harness: unhandled exception 0xC0000005 (write to 0x0)" "in test Probe.WritesThroughNull" \
