@@ -204,9 +204,9 @@ TEST_F(InstalledViewers, EnablingCopiesThePluginIntoEveryMatchingViewer)
     EXPECT_EQ(std::wstring(status.InstalledPlugins.item(0)), Wide(PluginCopy(reader10)));
     EXPECT_EQ(std::wstring(status.InstalledPlugins.item(1)), Wide(PluginCopy(readerDC)));
     EXPECT_EQ(status.WhitelistFiles.count(), 2);
-    // The 32-bit Acrobat lacks the 64-bit plug-in.
-    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kReinstallNeeded);
-    EXPECT_STREQ(status.reinstallList.str(), "Adobe Acrobat DC ");
+    // The 32-bit Acrobat cannot take the 64-bit plug-in: no reinstall would change that.
+    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kOk);
+    EXPECT_STREQ(status.reinstallList.str(), "");
 }
 
 TEST_F(InstalledViewers, EnablingTwiceFindsThePluginAndWritesTheWhitelistLinesOnce)
