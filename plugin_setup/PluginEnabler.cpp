@@ -3,6 +3,7 @@
 #include "AdobeProducts.h"
 #include "DebugLog.h"
 #include "DebugLogScope.h"
+#include "FileSetAside.h"
 #include "FileSystem.h"
 #include "TextCompare.h"
 
@@ -112,10 +113,15 @@ bool AdobePluginEnabler::Enable()
             AppendReportLine(product.displayName, "not installed");
         } else if (product.HasPlugin(pluginFile.str())) {
             AppendReportLine(product.displayName, "plug-in found");
-            // A copy older than the installed plug-in is replaced; an equal or newer one stays.
+            // A copy in a viewer of the plug-in's bitness is ours: replaced when older than the
+            // installed plug-in, recorded either way. Any other copy is left alone.
             DString target;
-            if (product.is64Bit == status.Is64Bit && IsNewerFile(source.str(), PluginTarget(product, target).str()))
-                CopyPlugin(source, target, "Replaced older plugin: ");
+            if (product.is64Bit == status.Is64Bit) {
+                if (IsNewerFile(source.str(), PluginTarget(product, target).str()))
+                    CopyPlugin(source, target, "Replaced older plugin: ");
+                else
+                    RecordPlugin(target);
+            }
         } else if (product.is64Bit != status.Is64Bit) {
             AppendReportLine(product.displayName, "installed plug-in incompatible (32-64)");
         } else {
@@ -142,12 +148,39 @@ const DString& AdobePluginEnabler::PluginTarget(const AdobeProductInfo& product,
 
 void AdobePluginEnabler::CopyPlugin(const DString& source, const DString& target, const char* label)
 {
+    // The older copy goes first, so that one a viewer holds never blocks the new one.
+    DString setAside;
+    if (IsExistingFile(target.str()) && RemovePluginCopy(target, setAside) == FileRemoval::kFailed) {
+        Fail("Unable to install", target.str());
+        RecordPlugin(target); // still in place
+        return;
+    }
     if (UpdateFile(target.str(), source.str())) {
         AppendReportLine(label, target.str());
-        AppendUniqueNoCase(status.InstalledPlugins, DWString(target.str()).str());
+        RecordPlugin(target);
     } else {
         Fail("Unable to install", target.str());
     }
+    ReportSetAside(setAside);
+}
+
+void AdobePluginEnabler::RecordPlugin(const DString& path)
+{
+    AppendUniqueNoCase(status.InstalledPlugins, DWString(path.str()).str());
+}
+
+FileRemoval AdobePluginEnabler::RemovePluginCopy(const DString& path, DString& setAside)
+{
+    DWString aside;
+    const FileRemoval result = RemoveOrSetAside(DWString(path.str()).str(), aside);
+    setAside = DString(aside.str());
+    return result;
+}
+
+void AdobePluginEnabler::ReportSetAside(const DString& setAside)
+{
+    if (!setAside.isEmpty())
+        AppendReportLine("Old plugin in use; a restart finishes its removal:", setAside.str());
 }
 
 bool AdobePluginEnabler::Disable()
@@ -162,8 +195,10 @@ bool AdobePluginEnabler::Disable()
             Fail("Unable to remove plugin with unexpected name", path.str());
             continue;
         }
-        if (DeleteFileW(DWString(path.str()).str())) {
+        DString setAside;
+        if (RemovePluginCopy(path, setAside) != FileRemoval::kFailed) {
             AppendReportLine("Removed plugin", path.str());
+            ReportSetAside(setAside);
         } else {
             Fail("Unable to remove plugin", path.str());
             kept.append(status.InstalledPlugins.item(i));

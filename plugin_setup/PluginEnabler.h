@@ -12,6 +12,7 @@
 #include "Types.h"
 
 struct AdobeProductInfo;
+enum class FileRemoval;
 
 class AdobePluginEnabler {
 public:
@@ -23,10 +24,11 @@ public:
     // Copies the plug-in file (from the recorded install folder, else from this program's folder)
     // into the plug_ins folder of each installed product from version 10 on (and DC) whose
     // bitness matches the plug-in's, replacing a copy found there only when it is older
-    // (IsNewerFile); records the copies and Enabled. False on any failure.
+    // (IsNewerFile); records the copies (those found too) and Enabled. A copy that a viewer holds
+    // is set aside until the next restart (RemoveOrSetAside). False on any failure.
     virtual bool Enable();
-    // Deletes the recorded plug-in copies; a copy that cannot be deleted stays recorded and
-    // Enabled keeps its value. False on any failure.
+    // Deletes the recorded plug-in copies, setting aside those that a viewer holds; a copy that
+    // stays in place stays recorded and Enabled keeps its value. False on any failure.
     virtual bool Disable();
     // Reads the status again as the constructor does.
     virtual void RefreshStatus();
@@ -64,9 +66,16 @@ protected:
 private:
     // target = the product's plug_ins folder joined with pluginFile.
     const DString& PluginTarget(const AdobeProductInfo& product, DString& target) const;
-    // UpdateFile from source; a current target is reported under label and recorded, a failed
-    // copy fails the operation.
+    // UpdateFile from source after the old target is removed or set aside; a current target is
+    // reported under label and recorded, a failed copy fails the operation (a target still in
+    // place stays recorded).
     void CopyPlugin(const DString& source, const DString& target, const char* label);
+    // Adds path to InstalledPlugins unless listed (any case).
+    void RecordPlugin(const DString& path);
+    // RemoveOrSetAside; setAside is the new name of a copy set aside, else empty.
+    FileRemoval RemovePluginCopy(const DString& path, DString& setAside);
+    // The report and log line of a copy set aside; nothing for an empty path.
+    void ReportSetAside(const DString& setAside);
 };
 
 class KrvHitlumePluginEnabler : public AdobePluginEnabler {

@@ -245,6 +245,9 @@ bool KrvHitlumePluginRegistryStatus::NeedReinstall()
             log << " not installed\n";
         } else if (product.HasPlugin(pluginFile.str())) {
             log << " plug-in found\n";
+        } else if (product.is64Bit != Is64Bit) {
+            // Enable never puts the plug-in there, so a reinstall cannot either.
+            log << " installed plug-in incompatible (32-64)\n";
         } else {
             log << " plug-in missing\n";
             if (!reinstallList.isBlank())

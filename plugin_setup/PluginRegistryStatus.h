@@ -54,8 +54,8 @@ public:
     int GetStatus(uint32 viewerMajorVersion);
     // The code's text; code 8 rebuilds statusText with the reinstall list.
     const char* GetStatusText(int code);
-    // True when a viewer version from 10 on (or DC) is installed without the plug-in file in its
-    // plug_ins folder; their display names go to reinstallList.
+    // True when a viewer version from 10 on (or DC) of the plug-in's bitness is installed without
+    // the plug-in file in its plug_ins folder; their display names go to reinstallList.
     bool NeedReinstall();
     // Appends a readable listing of the record and of each recorded plug-in file.
     void Dump(DString& out) const;

@@ -2,14 +2,19 @@
 
 #include "ChildProcess.h"
 #include "DRegistryKey.h"
+#include "LogCapture.h"
+#include "RegistryKeyHandle.h"
 #include "TestFolder.h"
 #include "ThrowawayKey.h"
+#include "UniqueHandle.h"
 #include "ViewerInstallation.h"
 #include "WhitelistLines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,105 @@ bool Contains(const DString& text, const std::string& part)
 {
     return std::string(text.str()).find(part) != std::string::npos;
 }
+
+const char kRestartLine[] = "Old plugin in use; a restart finishes its removal: ";
+
+// A program file mapped as the loader maps a plug-in: it can be renamed within its folder but
+// not deleted.
+class MappedImage {
+public:
+    explicit MappedImage(const std::string& path)
+    {
+        UniqueFileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_EXECUTE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (file)
+            section_.reset(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY | SEC_IMAGE, 0, 0, nullptr));
+    }
+    explicit operator bool() const { return static_cast<bool>(section_); }
+
+private:
+    UniqueKernelHandle section_;
+};
+
+// The system's delayed file operations: pairs of a source ("\??\" + path) and a target (empty:
+// delete). The operations on files below the folder are taken out of the list again.
+class PendingOperations {
+public:
+    explicit PendingOperations(const std::string& folder) : prefix_(Wide("\\??\\" + folder + "\\")) {}
+    ~PendingOperations()
+    {
+        std::vector<std::pair<std::wstring, std::wstring>> kept;
+        for (const auto& operation : Read()) {
+            if (!StartsWithNoCase(operation.first, prefix_))
+                kept.push_back(operation);
+        }
+        Write(kept);
+    }
+
+    // The file's deletion at restart is listed.
+    bool deletes(const std::string& path) const
+    {
+        const std::wstring source = Wide("\\??\\" + path);
+        for (const auto& operation : Read()) {
+            if (operation.second.empty() && operation.first.size() == source.size() &&
+                StartsWithNoCase(operation.first, source))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
+    {
+        return text.size() >= prefix.size() && _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+    }
+    static std::vector<std::pair<std::wstring, std::wstring>> Read()
+    {
+        std::vector<std::pair<std::wstring, std::wstring>> operations;
+        RegistryKeyHandle key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+            return operations;
+        DWORD size = 0;
+        if (RegQueryValueExW(key.get(), kValue, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+            return operations;
+        std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+        if (RegQueryValueExW(key.get(), kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
+            ERROR_SUCCESS)
+            return operations;
+        // Empty targets make the usual list reading stop early: split on every NUL.
+        std::vector<std::wstring> items;
+        for (size_t start = 0; start < size / sizeof(wchar_t);) {
+            const size_t end = data.find(L'\0', start);
+            items.push_back(data.substr(start, end - start));
+            start = end + 1;
+        }
+        for (size_t i = 0; i + 1 < items.size(); i += 2) {
+            if (!items[i].empty())
+                operations.emplace_back(items[i], items[i + 1]);
+        }
+        return operations;
+    }
+    static void Write(const std::vector<std::pair<std::wstring, std::wstring>>& operations)
+    {
+        RegistryKeyHandle key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS)
+            return;
+        if (operations.empty()) {
+            RegDeleteValueW(key.get(), kValue);
+            return;
+        }
+        std::wstring data;
+        for (const auto& operation : operations)
+            data += operation.first + L'\0' + operation.second + L'\0';
+        data += L'\0';
+        RegSetValueExW(key.get(), kValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       static_cast<DWORD>(data.size() * sizeof(wchar_t)));
+    }
+
+    static constexpr const wchar_t* kKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const wchar_t* kValue = L"PendingFileRenameOperations";
+    std::wstring prefix_;
+};
 
 // Reader DC (64-bit) and Acrobat DC (32-bit, with its FeatureLockDown key), Reader 10.0 (64-bit)
 // and Reader 9.0, and the highlighter's 64-bit installation.
@@ -100,9 +204,9 @@ TEST_F(InstalledViewers, EnablingCopiesThePluginIntoEveryMatchingViewer)
     EXPECT_EQ(std::wstring(status.InstalledPlugins.item(0)), Wide(PluginCopy(reader10)));
     EXPECT_EQ(std::wstring(status.InstalledPlugins.item(1)), Wide(PluginCopy(readerDC)));
     EXPECT_EQ(status.WhitelistFiles.count(), 2);
-    // The 32-bit Acrobat lacks the 64-bit plug-in.
-    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kReinstallNeeded);
-    EXPECT_STREQ(status.reinstallList.str(), "Adobe Acrobat DC ");
+    // The 32-bit Acrobat cannot take the 64-bit plug-in: no reinstall would change that.
+    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kOk);
+    EXPECT_STREQ(status.reinstallList.str(), "");
 }
 
 TEST_F(InstalledViewers, EnablingTwiceFindsThePluginAndWritesTheWhitelistLinesOnce)
@@ -120,25 +224,33 @@ TEST_F(InstalledViewers, EnablingTwiceFindsThePluginAndWritesTheWhitelistLinesOn
     EXPECT_EQ(status.WhitelistFiles.count(), 2);
 }
 
+// A copy in a viewer of the plug-in's bitness is the product's own: recorded, and replaced when
+// older. A copy in a viewer of the other bitness is left alone.
 TEST_F(InstalledViewers, APluginFoundIsReplacedOnlyByANewerOne)
 {
     const std::string source = installDir + "\\krvhitlume.api";
-    const std::string copy = PluginCopy(readerDC);
     const struct {
         const char* what;
+        const std::string& viewer;
+        const char* found;
         int copyAge; // seconds from the installed plug-in's time
         bool replaced;
+        bool recorded;
     } cases[] = {
-        {"same time", 0, false},
-        {"newer copy", 86400, false},
-        {"older copy", -86400, true}, // last: it records the copy
+        {"same time", readerDC, "Acrobat Reader DC  plug-in found\r\n", 0, false, true},
+        {"newer copy", readerDC, "Acrobat Reader DC  plug-in found\r\n", 86400, false, true},
+        {"older copy", readerDC, "Acrobat Reader DC  plug-in found\r\n", -86400, true, true},
+        {"older copy, other bitness", acrobatDC, "Adobe Acrobat DC  plug-in found\r\n", -86400, false, false},
     };
     for (const auto& c : cases) {
+        const std::string copy = PluginCopy(c.viewer);
         WriteFileBytes(copy, "the viewer's copy");
         SetModifiedFrom(copy, source, c.copyAge);
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Korvane Corp.\\Korvane\\PlugIns\\krvhitlume.api",
+                           L"InstalledPlugins");
         KrvHitlumePluginEnabler enabler;
         ASSERT_TRUE(enabler.Enable()) << c.what << ": " << enabler.errorText.str();
-        EXPECT_TRUE(Contains(enabler.report, "Acrobat Reader DC  plug-in found\r\n")) << c.what;
+        EXPECT_TRUE(Contains(enabler.report, c.found)) << c.what;
         EXPECT_EQ(Contains(enabler.report, "Replaced older plugin:  " + copy + "\r\n"), c.replaced) << c.what;
         EXPECT_EQ(ReadFileBytes(copy) == ReadFileBytes(source), c.replaced) << c.what;
         KrvHitlumePluginRegistryStatus status;
@@ -146,8 +258,64 @@ TEST_F(InstalledViewers, APluginFoundIsReplacedOnlyByANewerOne)
         bool recorded = false;
         for (int i = 0; i < status.InstalledPlugins.count(); ++i)
             recorded = recorded || std::wstring(status.InstalledPlugins.item(i)) == Wide(copy);
-        EXPECT_EQ(recorded, c.replaced) << c.what;
+        EXPECT_EQ(recorded, c.recorded) << c.what;
     }
+}
+
+// A running viewer holds its plug-in: an upgrade sets the old copy aside for deletion at the next
+// restart and puts the new one in place; disabling sets the new one aside too.
+TEST_F(InstalledViewers, AViewerThatHoldsThePluginDelaysOnlyTheDeletionOfTheOldCopy)
+{
+    PendingOperations pending(root.path());
+    LogCapture capture(root);
+    const std::string source = installDir + "\\krvhitlume.api";
+    const std::string copy = PluginCopy(readerDC);
+    const std::string plugins = readerDC + "\\plug_ins\\";
+    WriteFileBytes(copy, ReadFileBytes(source) + "old copy");
+    SetModifiedFrom(copy, source, -86400);
+    const MappedImage oldCopyLoaded(copy);
+    ASSERT_TRUE(oldCopyLoaded);
+    {
+        KrvHitlumePluginEnabler enabler;
+        ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
+        EXPECT_TRUE(Contains(enabler.report, "Replaced older plugin:  " + copy + "\r\n" + kRestartLine + plugins +
+                                                 "krvhitlume-1.old\r\n"))
+            << enabler.report.str();
+    }
+    EXPECT_EQ(capture.count(kRestartLine + plugins + "krvhitlume-1.old"), 1);
+    EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(source));
+    EXPECT_EQ(ReadFileBytes(plugins + "krvhitlume-1.old"), ReadFileBytes(source) + "old copy");
+    EXPECT_TRUE(pending.deletes(plugins + "krvhitlume-1.old"));
+
+    const MappedImage newCopyLoaded(copy);
+    ASSERT_TRUE(newCopyLoaded);
+    KrvHitlumePluginEnabler disabler;
+    ASSERT_TRUE(disabler.Disable()) << disabler.errorText.str();
+    EXPECT_TRUE(Contains(disabler.report, "Removed plugin " + copy + "\r\n" + kRestartLine + plugins +
+                                              "krvhitlume-2.old\r\n"))
+        << disabler.report.str();
+    EXPECT_EQ(capture.count(kRestartLine + plugins + "krvhitlume-2.old"), 1);
+    EXPECT_FALSE(PathExists(copy));
+    EXPECT_TRUE(pending.deletes(plugins + "krvhitlume-2.old"));
+    KrvHitlumePluginRegistryStatus status;
+    status.Read(false);
+    EXPECT_EQ(status.InstalledPlugins.count(), 0);
+    EXPECT_FALSE(status.IsEnabled());
+}
+
+// A read-only copy loses the attribute and goes at once.
+TEST_F(InstalledViewers, AReadOnlyCopyIsDeleted)
+{
+    PendingOperations pending(root.path());
+    KrvHitlumePluginEnabler enabler;
+    ASSERT_TRUE(enabler.Enable());
+    ASSERT_TRUE(SetFileAttributesW(Wide(PluginCopy(readerDC)).c_str(), FILE_ATTRIBUTE_READONLY));
+    AdobePluginEnabler disabler;
+    ASSERT_TRUE(disabler.Disable()) << disabler.errorText.str();
+    EXPECT_TRUE(Contains(disabler.report, "Removed plugin " + PluginCopy(readerDC) + "\r\n"));
+    EXPECT_FALSE(Contains(disabler.report, kRestartLine));
+    EXPECT_FALSE(PathExists(PluginCopy(readerDC)));
+    EXPECT_FALSE(pending.deletes(readerDC + "\\plug_ins\\krvhitlume-1.old"));
 }
 
 TEST_F(InstalledViewers, DisablingRemovesEverythingButTheInstallersRecord)

@@ -42,6 +42,7 @@ TEST(PluginStatusCodes, FollowTheViewerVersionAndTheRecord)
     };
     for (const auto& c : cases) {
         KrvHitlumePluginRegistryStatus status;
+        status.Is64Bit = true;
         status.installed = c.installed;
         status.Enabled = c.enabled;
         status.ArVersion = c.arVersion;
@@ -49,12 +50,24 @@ TEST(PluginStatusCodes, FollowTheViewerVersionAndTheRecord)
             << c.installed << c.enabled << " plug-in up to " << c.arVersion << ", viewer " << c.viewer;
     }
 
-    // The same viewer without the copy needs a reinstall.
-    ASSERT_TRUE(DeleteFileW(DWString(copy.c_str()).str()));
+    // A viewer of the other bitness never gets the plug-in, so it never asks for a reinstall; the
+    // same viewer without the copy does.
+    ViewerProduct acrobat;
+    acrobat.product = "Adobe Acrobat";
+    acrobat.version = "2017";
+    acrobat.folder = root.file("Acrobat");
+    acrobat.program = "Acrobat.exe";
+    acrobat.view = KEY_WOW64_32KEY;
+    acrobat.is64Bit = false;
+    installation.add(acrobat);
     KrvHitlumePluginRegistryStatus status;
+    status.Is64Bit = true;
     status.installed = status.Enabled = true;
     status.ArVersion = 11;
+    EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kOk) << status.reinstallList.str();
+    ASSERT_TRUE(DeleteFileW(DWString(copy.c_str()).str()));
     EXPECT_EQ(status.GetStatus(11), KrvHitlumePluginRegistryStatus::kReinstallNeeded);
+    EXPECT_STREQ(status.reinstallList.str(), "Acrobat Reader DC ");
 }
 
 } // namespace

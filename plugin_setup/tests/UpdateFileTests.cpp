@@ -85,6 +85,8 @@ TEST(UpdatePluginFile, AFileVersionDecidesBeforeTheTime)
 {
     const std::string newer = WinePath(KRV_NEWER_VERSION_FILE);
     const std::string older = WinePath(KRV_OLDER_VERSION_FILE);
+    const std::string newerRevision = WinePath(KRV_NEWER_REVISION_FILE);
+    const std::string olderRevision = WinePath(KRV_OLDER_REVISION_FILE);
     const std::string none = "no version resource";
     const struct {
         const char* what;
@@ -95,6 +97,8 @@ TEST(UpdatePluginFile, AFileVersionDecidesBeforeTheTime)
     } cases[] = {
         {"higher version, earlier time", newer, 9, older, true},
         {"lower version, later time", older, 11, newer, false},
+        {"higher revision, earlier time", newerRevision, 9, olderRevision, true},
+        {"lower revision, later time", olderRevision, 11, newerRevision, false},
         {"same version, later time", older, 11, older, true},
         {"same version, same second", older, 10, older, false},
         {"target without a version, later time", older, 11, none, true},
