@@ -1,21 +1,10 @@
 #include "FileSetAside.h"
 
-#include "DebugLog.h"
+#include "FileSystem.h"
 
 #include <windows.h>
 
 namespace {
-
-bool ClearReadOnly(const wchar_t* path)
-{
-    const DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
-        return true;
-    if (SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY))
-        return true;
-    DebugLog("Read-only attribute not cleared, error", static_cast<uint32>(GetLastError()));
-    return false;
-}
 
 // Renames path to the first free "<folder>\<stem>-<n>.old".
 bool RenameAside(const DWString& path, DWString& aside)
@@ -43,7 +32,7 @@ FileRemoval RemoveOrSetAside(const wchar_t* path, DWString& setAsidePath)
 {
     setAsidePath.clear();
     const DWString original(path);
-    ClearReadOnly(original.str());
+    ClearReadOnlyAttribute(original.str());
     DWString aside;
     if (!RenameAside(original, aside))
         return DeleteFileW(original.str()) ? FileRemoval::kRemoved : FileRemoval::kFailed;

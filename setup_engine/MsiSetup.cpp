@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "FileStatus.h"
+#include "FileSystem.h"
 #include "LicenseAssent.h"
 #include "ProcessInfo.h"
 #include "RegistryUtilities.h"
@@ -191,19 +192,6 @@ void CSetupState::refreshInstallStatus()
     DebugLog(L"Korvane Brelvin install status: ", brelvinProduct.Dump());
     DebugLog(L"Korvane Mavrith install status: ", mavrithProduct.Dump());
     DebugLog(L"Korvane Quellet install status: ", quelletProduct.Dump());
-}
-
-bool ClearReadOnlyAttribute(const wchar_t* path)
-{
-    const DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
-        return true;
-    DebugLog("  fixing file attribute");
-    if (!SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY)) {
-        DebugLog("  set failed -- error = ", static_cast<int32>(GetLastError()));
-        return false;
-    }
-    return true;
 }
 
 bool CopyFileOverridingReadOnly(const wchar_t* source, const wchar_t* target)

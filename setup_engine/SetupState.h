@@ -112,7 +112,6 @@ bool CopyFileOverridingReadOnly(const wchar_t* source, const wchar_t* target);
 bool CopyExtraFile(const wchar_t* setupFolder, const wchar_t* sourceName, const wchar_t* productFolder,
                    const wchar_t* targetName);
 void UpdateFile(const wchar_t* targetFolder, const wchar_t* sourceFolder, const wchar_t* name);
-bool ClearReadOnlyAttribute(const wchar_t* path);
 // The msiexec arguments of an install of packagePath (for the log and the tests).
 CString BuildInstallArguments(unsigned flags, const CString& packagePath, const wchar_t* editionWord,
                               const CString& installFolder);

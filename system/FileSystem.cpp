@@ -167,3 +167,16 @@ void NormalizeLongPath(DString& path)
     const DWString wide = LongWidePath(path.str());
     path.assignWide(wide.str(), static_cast<int64>(wide.length()));
 }
+
+bool ClearReadOnlyAttribute(const wchar_t* path)
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
+    DebugLog("  fixing file attribute");
+    if (!SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        DebugLog("  set failed -- error = ", static_cast<int32>(GetLastError()));
+        return false;
+    }
+    return true;
+}

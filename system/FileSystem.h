@@ -14,6 +14,8 @@ bool FileExists(const char* path);
 bool IsExistingFile(const char* path);
 // The path is a folder; a trailing backslash or doubled backslashes inside do not matter.
 bool DirectoryExists(const char* path);
+// Clears the read-only attribute of path when set; false (logged) when it cannot be cleared.
+bool ClearReadOnlyAttribute(const wchar_t* path);
 // The file's size; -1 when it cannot be read or the path is a folder.
 int64 GetFileSizeByName(const char* path);
 
