@@ -73,9 +73,9 @@ fetch_source() {  # $1 source package, $2 version, $3 work dir -> prints the unp
   find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-# The objects of Crypto++ that its hash functions (MD5 and the SHA family, all the 32-bit
-# programs use) pull into a link, their library start-up included. The 32-bit build compiles
-# only these; a program that uses more of Crypto++ fails to link until they are listed.
+# The objects of Crypto++ that its hash functions (MD5 and the SHA family, all the programs
+# use) pull into a link, their library start-up included. Both builds compile only these; a
+# program that uses more of Crypto++ fails to link until they are listed.
 CRYPTOPP_HASH_OBJECTS=(
   algparam allocate asn basecode cpu cryptlib dll ec2n ecp filters fips140 gf2n gf2n_simd
   gfpcrypt hex hmac hrtimer integer iterhash md5 misc modes mqueue nbtheory oaep osrng pubkey
@@ -105,7 +105,7 @@ build_cryptopp_for() {
   echo "$prefix"
 }
 
-build_cryptopp() { build_cryptopp_for "$TRIPLE" cryptopp static; }
+build_cryptopp() { build_cryptopp_for "$TRIPLE" cryptopp "${CRYPTOPP_HASH_OBJECTS[@]/%/.o}"; }
 build_cryptopp32() { build_cryptopp_for "$TRIPLE32" cryptopp-i686 "${CRYPTOPP_HASH_OBJECTS[@]/%/.o}"; }
 
 cmake_cross_install() {  # $1 source dir, $2 prefix, rest: cmake options
