@@ -273,30 +273,28 @@ TEST_F(InstalledViewers, AViewerThatHoldsThePluginDelaysOnlyTheDeletionOfTheOldC
     const std::string plugins = readerDC + "\\plug_ins\\";
     WriteFileBytes(copy, ReadFileBytes(source) + "old copy");
     SetModifiedFrom(copy, source, -86400);
+    // The report names the copy and then the set-aside file; the log and the pending deletions name it.
+    const auto expectSetAside = [&](const DString& report, const std::string& line, const std::string& aside) {
+        EXPECT_TRUE(Contains(report, line + copy + "\r\n" + kRestartLine + plugins + aside + "\r\n")) << report.str();
+        EXPECT_EQ(capture.count(kRestartLine + plugins + aside), 1);
+        EXPECT_TRUE(pending.deletes(plugins + aside));
+    };
     const MappedImage oldCopyLoaded(copy);
     ASSERT_TRUE(oldCopyLoaded);
     {
         KrvHitlumePluginEnabler enabler;
         ASSERT_TRUE(enabler.Enable()) << enabler.errorText.str();
-        EXPECT_TRUE(Contains(enabler.report, "Replaced older plugin:  " + copy + "\r\n" + kRestartLine + plugins +
-                                                 "krvhitlume-1.old\r\n"))
-            << enabler.report.str();
+        expectSetAside(enabler.report, "Replaced older plugin:  ", "krvhitlume-1.old");
     }
-    EXPECT_EQ(capture.count(kRestartLine + plugins + "krvhitlume-1.old"), 1);
     EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(source));
     EXPECT_EQ(ReadFileBytes(plugins + "krvhitlume-1.old"), ReadFileBytes(source) + "old copy");
-    EXPECT_TRUE(pending.deletes(plugins + "krvhitlume-1.old"));
 
     const MappedImage newCopyLoaded(copy);
     ASSERT_TRUE(newCopyLoaded);
     KrvHitlumePluginEnabler disabler;
     ASSERT_TRUE(disabler.Disable()) << disabler.errorText.str();
-    EXPECT_TRUE(Contains(disabler.report, "Removed plugin " + copy + "\r\n" + kRestartLine + plugins +
-                                              "krvhitlume-2.old\r\n"))
-        << disabler.report.str();
-    EXPECT_EQ(capture.count(kRestartLine + plugins + "krvhitlume-2.old"), 1);
+    expectSetAside(disabler.report, "Removed plugin ", "krvhitlume-2.old");
     EXPECT_FALSE(PathExists(copy));
-    EXPECT_TRUE(pending.deletes(plugins + "krvhitlume-2.old"));
     KrvHitlumePluginRegistryStatus status;
     status.Read(false);
     EXPECT_EQ(status.InstalledPlugins.count(), 0);
