@@ -8,24 +8,18 @@ rollback flag to the type of every deferred action whose name starts with "Rollb
 reads the table, msibuild writes it). Fails when there is none or one is not deferred.
 """
 
+import os
 import subprocess
 import sys
 
-IN_SCRIPT = 0x400
-ROLLBACK = 0x100
-
-
-def custom_actions(package):
-    """(name, type) of each custom action of the package."""
-    table = subprocess.run(["msiinfo", "export", package, "CustomAction"], check=True,
-                           capture_output=True, text=True).stdout.splitlines()
-    # Three header lines: column names, column types, table name and key.
-    return [(fields[0], int(fields[1])) for fields in (line.split("\t") for line in table[3:]) if fields[0]]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from msi_tables import IN_SCRIPT, ROLLBACK, table  # noqa: E402
 
 
 def main():
     package = sys.argv[1]
-    rollback = [(name, kind) for name, kind in custom_actions(package) if name.startswith("Rollback")]
+    rollback = [(name, kind) for name, kind in ((row[0], int(row[1])) for row in table(package, "CustomAction"))
+                if name.startswith("Rollback")]
     if not rollback:
         sys.exit("%s: no Rollback* custom action" % package)
     queries = []

@@ -18,6 +18,9 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from msi_tables import IN_SCRIPT, ROLLBACK, table  # noqa: E402
+
 EXPORTS = {
     "krvhitlume.api": ["PlugInMain"],
     "krvhitlume_bho.dll": ["DllCanUnloadNow", "DllGetClassObject", "DllInstall", "DllRegisterServer",
@@ -150,16 +153,9 @@ def check(path, name, machine, version, build_paths):
         faults.append("version resource %s, not %s" % (pe.fixed_version(), expected))
     return faults + shipping_faults(data, pe, build_paths)
 
+
 # The deferred steps of an install and the commands of the rollback actions that take them back.
 ROLLBACK_STEPS = {"EnablePlugin": ["/disable", "/unregserver"], "RegisterBrowserHelper": ["/s /u "]}
-IN_SCRIPT, ROLLBACK = 0x400, 0x100
-
-
-def table(package, name):
-    """The rows of one table of the package, as lists of texts."""
-    lines = subprocess.run(["msiinfo", "export", package, name], check=True, capture_output=True,
-                           text=True).stdout.splitlines()
-    return [line.split("\t") for line in lines[3:] if line]  # after the three header lines
 
 
 def rollback_faults(package):
